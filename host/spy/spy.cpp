@@ -1,0 +1,99 @@
+#include "spy/spy.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace spy {
+namespace detail {
+bool g_recording = false;
+int g_armedFaults = 0;
+} // namespace detail
+
+namespace {
+
+struct Fault {
+    std::string op;
+    int skip;
+    int count;
+};
+
+std::vector<Call> &Record()
+{
+    static std::vector<Call> calls;
+    return calls;
+}
+
+std::vector<Fault> &Faults()
+{
+    static std::vector<Fault> faults;
+    return faults;
+}
+
+std::string FormatValue(const Value &v)
+{
+    if (const auto *text = std::get_if<std::string>(&v))
+        return "\"" + *text + "\"";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(std::get<std::uint64_t>(v)));
+    return buf;
+}
+
+} // namespace
+
+void Start()
+{
+    Record().clear();
+    detail::g_recording = true;
+}
+
+void Stop() { detail::g_recording = false; }
+void Clear() { Record().clear(); }
+const std::vector<Call> &Calls() { return Record(); }
+
+std::string Format(const Call &call)
+{
+    std::string line = call.name + "(";
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+        line += (i ? ", " : "") + FormatValue(call.args[i]);
+    return line + ") -> " + FormatValue(call.result);
+}
+
+void FailNext(std::string_view op, int count, int skip)
+{
+    if (count <= 0)
+        return;
+    Faults().push_back({std::string(op), skip, count});
+    detail::g_armedFaults = static_cast<int>(Faults().size());
+}
+
+void ClearFaults()
+{
+    Faults().clear();
+    detail::g_armedFaults = 0;
+}
+
+namespace detail {
+
+void Record(std::string_view name, std::initializer_list<Value> args, Value result)
+{
+    spy::Record().push_back({std::string(name), std::vector<Value>(args), std::move(result)});
+}
+
+bool ConsumeFault(std::string_view op)
+{
+    auto &faults = Faults();
+    auto it = std::find_if(faults.begin(), faults.end(), [&](const Fault &f) { return f.op == op; });
+    if (it == faults.end())
+        return false;
+    if (it->skip > 0) {
+        --it->skip;
+        return false;
+    }
+    if (--it->count == 0)
+        faults.erase(it);
+    g_armedFaults = static_cast<int>(faults.size());
+    return true;
+}
+
+} // namespace detail
+} // namespace spy

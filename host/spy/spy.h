@@ -1,0 +1,74 @@
+// The spy: an ordered record of the platform calls and messages a class library makes, and fault
+// injection that makes a named operation fail for its next calls. Host-only (C++); class
+// libraries never see it. Tests assert on recorded sequences; wpdesk prints them with --spy.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace spy {
+
+// One argument or result: a number (handles, flags, pointers as addresses) or a text.
+using Value = std::variant<std::uint64_t, std::string>;
+
+struct Call {
+    std::string name;
+    std::vector<Value> args;
+    Value result;
+};
+
+// Turns recording on (clearing what was recorded) or off.
+void Start();
+void Stop();
+void Clear();
+const std::vector<Call> &Calls();
+std::string Format(const Call &call);
+
+// Makes `op` fail for `count` calls, after letting the next `skip` calls through.
+void FailNext(std::string_view op, int count, int skip = 0);
+void ClearFaults();
+
+namespace detail {
+extern bool g_recording;
+extern int g_armedFaults;
+void Record(std::string_view name, std::initializer_list<Value> args, Value result);
+bool ConsumeFault(std::string_view op);
+} // namespace detail
+
+inline bool Recording() { return detail::g_recording; }
+
+// True when `op` is to fail now; costs one load while no fault is armed.
+inline bool ShouldFail(std::string_view op)
+{
+    return detail::g_armedFaults != 0 && detail::ConsumeFault(op);
+}
+
+// Builds a Value from any argument the API passes: integers, handles, pointers and texts.
+template <typename T> Value V(T v)
+{
+    if constexpr (std::is_pointer_v<T>)
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v));
+    else
+        return static_cast<std::uint64_t>(v);
+}
+inline Value Text(const char *psz) { return psz ? std::string(psz) : std::string("(null)"); }
+
+// Records one call when recording is on, then hands back its result.
+template <typename R> R Ret(std::string_view name, R result, std::initializer_list<Value> args)
+{
+    if (Recording())
+        detail::Record(name, args, V(result));
+    return result;
+}
+inline void Note(std::string_view name, std::initializer_list<Value> args)
+{
+    if (Recording())
+        detail::Record(name, args, Value{std::uint64_t{0}});
+}
+
+} // namespace spy
