@@ -79,6 +79,19 @@ void Record(std::string_view name, std::initializer_list<Value> args, Value resu
     spy::Record().push_back({std::string(name), std::vector<Value>(args), std::move(result)});
 }
 
+std::size_t Begin(std::string_view name, std::initializer_list<Value> args)
+{
+    spy::Record().push_back({std::string(name), std::vector<Value>(args), Value{std::uint64_t{0}}});
+    return spy::Record().size() - 1;
+}
+
+void End(std::size_t index, Value result)
+{
+    // The record may have been cleared while the call ran.
+    if (index < spy::Record().size())
+        spy::Record()[index].result = std::move(result);
+}
+
 bool ConsumeFault(std::string_view op)
 {
     auto &faults = Faults();

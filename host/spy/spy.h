@@ -37,6 +37,8 @@ namespace detail {
 extern bool g_recording;
 extern int g_armedFaults;
 void Record(std::string_view name, std::initializer_list<Value> args, Value result);
+std::size_t Begin(std::string_view name, std::initializer_list<Value> args);
+void End(std::size_t index, Value result);
 bool ConsumeFault(std::string_view op);
 } // namespace detail
 
@@ -63,6 +65,17 @@ template <typename R> R Ret(std::string_view name, R result, std::initializer_li
 {
     if (Recording())
         detail::Record(name, args, V(result));
+    return result;
+}
+// Records a call that may make further platform calls: it takes its place in the record when it
+// starts, so nested calls follow it, and gets its result when `body` returns.
+template <typename F> auto Nested(std::string_view name, std::initializer_list<Value> args, F &&body)
+{
+    if (!Recording())
+        return body();
+    std::size_t index = detail::Begin(name, args);
+    auto result = body();
+    detail::End(index, V(result));
     return result;
 }
 inline void Note(std::string_view name, std::initializer_list<Value> args)

@@ -19,6 +19,17 @@ TEST(Spy, RecordsOnlyWhileStartedAndInOrder)
     EXPECT_EQ(spy::Format(spy::Calls()[0]), "First(0x1, \"a\") -> 0x7");
 }
 
+TEST(Spy, NestedCallTakesItsPlaceBeforeTheCallsItMakes)
+{
+    spy::Start();
+    int result = spy::Nested("Outer", {spy::V(1)}, [] {
+        spy::Note("Inner", {});
+        return 5;
+    });
+    EXPECT_EQ(result, 5);
+    wpt::ExpectSequence(spy::Calls(), {{"Outer", {1}, 5}, {"Inner", {}}}, "nesting");
+}
+
 TEST(Spy, FaultSkipsThenFailsForCountThenDisarms)
 {
     spy::FailNext("Op", 2, 1);
