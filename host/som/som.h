@@ -159,6 +159,8 @@ void *somDataResolve(SOMObject *obj, somDToken token);
 #define SOMERROR_WrongClass 20009
 #define SOMERROR_NoClass 20019
 #define SOMERROR_BadToken 20029
+#define SOMERROR_MethodNotFound 20039
+#define SOMERROR_NoDispatch 20049
 
 typedef void (*somTD_SOMError)(int code, PCSZ fileName, int lineNum);
 typedef int (*somTD_SOMOutCharRoutine)(char c);
