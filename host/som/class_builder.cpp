@@ -116,6 +116,14 @@ void ClassReady(SOMClass *cls)
     TheRegistry().classes[info->name] = cls;
 }
 
+somDToken InstanceToken(SOMClass *cls) { return InfoOf(cls)->dataToken; }
+
+somMethodTab *ParentMtab(SOMClass *cls)
+{
+    ClassInfo *parent = InfoOf(cls)->parent;
+    return parent ? parent->mtab : nullptr;
+}
+
 SOMObject *NewObject(SOMClass *cls)
 {
     ClassInfo *info = InfoOf(cls);

@@ -33,7 +33,7 @@ void Class_somInitClass(SOMClass *somSelf, PCSZ className, SOMClass *parentClass
 
 somDToken Class_somGetInstanceToken(SOMClass *somSelf)
 {
-    return spy::Ret("somGetInstanceToken", InfoOf(somSelf)->dataToken, {spy::V(somSelf)});
+    return spy::Ret("somGetInstanceToken", InstanceToken(somSelf), {spy::V(somSelf)});
 }
 
 somMToken Class_somAddStaticMethod(SOMClass *somSelf, somId methodId, somId methodDescriptor,
@@ -60,8 +60,7 @@ void Class_somOverrideSMethod(SOMClass *somSelf, somId methodId, somMethodPtr me
 
 somMethodTab *Class_somGetPClsMtab(SOMClass *somSelf)
 {
-    ClassInfo *parent = InfoOf(somSelf)->parent;
-    return spy::Ret("somGetPClsMtab", parent ? parent->mtab : nullptr, {spy::V(somSelf)});
+    return spy::Ret("somGetPClsMtab", ParentMtab(somSelf), {spy::V(somSelf)});
 }
 
 void Class_somSetClassData(SOMClass *somSelf, void *classData)

@@ -18,6 +18,8 @@ somMToken AddStaticMethod(SOMClass *cls, somId methodId, somId descriptor, somMe
                           somMethodPtr redispatchStub, somMethodPtr applyStub);
 bool OverrideMethod(SOMClass *cls, somId methodId, somMethodPtr method);
 void ClassReady(SOMClass *cls);
+somDToken InstanceToken(SOMClass *cls);
+somMethodTab *ParentMtab(SOMClass *cls);
 SOMObject *NewObject(SOMClass *cls);
 
 // A registered class by name, or null.

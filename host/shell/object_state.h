@@ -1,0 +1,33 @@
+// What the shell keeps for each object: its title, its stored state and the memory it handed
+// out. WPObject's instance data is a pointer to it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "shell/wpobject.h"
+
+namespace shell {
+
+struct ObjectState {
+    std::string title;
+    // The object's stored state: values saved under a class-name string and a key number.
+    std::map<std::pair<std::string, ULONG>, std::string> saved;
+    std::set<void *> blocks; // from wpAllocMem, not yet freed
+};
+
+// The state of a WPObject (or of an object of a derived class); null before wpInitData.
+ObjectState *StateOf(WPObject *obj);
+
+// WPProgram's instance data: the program it starts.
+struct ProgramDetails {
+    std::string program;
+    std::string parameters;
+    std::string startupDir;
+};
+ProgramDetails *ProgramOf(WPProgram *obj);
+
+} // namespace shell
