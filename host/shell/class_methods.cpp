@@ -4,20 +4,20 @@
 
 namespace shell {
 
-void M_WPObject_wpclsInitData(M_WPObject *somSelf) { spy::Note("wpclsInitData", {spy::V(somSelf)}); }
+void wpobjectM_wpclsInitData(M_WPObject *somSelf) { spy::Note("wpclsInitData", {spy::V(somSelf)}); }
 
-void M_WPObject_wpclsUnInitData(M_WPObject *somSelf)
+void wpobjectM_wpclsUnInitData(M_WPObject *somSelf)
 {
     spy::Note("wpclsUnInitData", {spy::V(somSelf)});
 }
 
-PSZ M_WPObject_wpclsQueryTitle(M_WPObject *somSelf)
+PSZ wpobjectM_wpclsQueryTitle(M_WPObject *somSelf)
 {
     static char title[] = "Object";
     return spy::Ret("wpclsQueryTitle", title, {spy::V(somSelf)});
 }
 
-PSZ M_WPProgram_wpclsQueryTitle(M_WPProgram *somSelf)
+PSZ wpprogramM_wpclsQueryTitle(M_WPProgram *somSelf)
 {
     static char title[] = "Program";
     return spy::Ret("wpclsQueryTitle", title, {spy::V(somSelf)});

@@ -73,9 +73,9 @@ SOMClass *MakeMWPObject()
     if (!M_WPObjectClassData.classObject) {
         auto &d = M_WPObjectClassData;
         d.classObject = BuildClass(Environment(), "M_WPObject", SOMClassClassData.classObject, 0,
-                                   {{"wpclsInitData", &d.wpclsInitData, M(M_WPObject_wpclsInitData)},
-                                    {"wpclsUnInitData", &d.wpclsUnInitData, M(M_WPObject_wpclsUnInitData)},
-                                    {"wpclsQueryTitle", &d.wpclsQueryTitle, M(M_WPObject_wpclsQueryTitle)}},
+                                   {{"wpclsInitData", &d.wpclsInitData, M(wpobjectM_wpclsInitData)},
+                                    {"wpclsUnInitData", &d.wpclsUnInitData, M(wpobjectM_wpclsUnInitData)},
+                                    {"wpclsQueryTitle", &d.wpclsQueryTitle, M(wpobjectM_wpclsQueryTitle)}},
                                    {}, M_WPObjectCClassData);
     }
     return M_WPObjectClassData.classObject;
@@ -87,22 +87,22 @@ SOMClass *MakeWPObject()
         auto &d = WPObjectClassData;
         d.classObject = BuildClass(
             MakeMWPObject(), "WPObject", SOMObjectClassData.classObject, sizeof(ObjectState *),
-            {{"wpInitData", &d.wpInitData, M(WPObject_wpInitData)},
-             {"wpUnInitData", &d.wpUnInitData, M(WPObject_wpUnInitData)},
-             {"wpSaveState", &d.wpSaveState, M(WPObject_wpSaveState)},
-             {"wpRestoreState", &d.wpRestoreState, M(WPObject_wpRestoreState)},
-             {"wpAddSettingsPages", &d.wpAddSettingsPages, M(WPObject_wpAddSettingsPages)},
-             {"wpOpen", &d.wpOpen, M(WPObject_wpOpen)},
-             {"wpSetup", &d.wpSetup, M(WPObject_wpSetup)},
-             {"wpSaveLong", &d.wpSaveLong, M(WPObject_wpSaveLong)},
-             {"wpRestoreLong", &d.wpRestoreLong, M(WPObject_wpRestoreLong)},
-             {"wpSaveString", &d.wpSaveString, M(WPObject_wpSaveString)},
-             {"wpRestoreString", &d.wpRestoreString, M(WPObject_wpRestoreString)},
-             {"wpInsertSettingsPage", &d.wpInsertSettingsPage, M(WPObject_wpInsertSettingsPage)},
-             {"wpAllocMem", &d.wpAllocMem, M(WPObject_wpAllocMem)},
-             {"wpFreeMem", &d.wpFreeMem, M(WPObject_wpFreeMem)},
-             {"wpSetTitle", &d.wpSetTitle, M(WPObject_wpSetTitle)},
-             {"wpQueryTitle", &d.wpQueryTitle, M(WPObject_wpQueryTitle)}},
+            {{"wpInitData", &d.wpInitData, M(wpobject_wpInitData)},
+             {"wpUnInitData", &d.wpUnInitData, M(wpobject_wpUnInitData)},
+             {"wpSaveState", &d.wpSaveState, M(wpobject_wpSaveState)},
+             {"wpRestoreState", &d.wpRestoreState, M(wpobject_wpRestoreState)},
+             {"wpAddSettingsPages", &d.wpAddSettingsPages, M(wpobject_wpAddSettingsPages)},
+             {"wpOpen", &d.wpOpen, M(wpobject_wpOpen)},
+             {"wpSetup", &d.wpSetup, M(wpobject_wpSetup)},
+             {"wpSaveLong", &d.wpSaveLong, M(wpobject_wpSaveLong)},
+             {"wpRestoreLong", &d.wpRestoreLong, M(wpobject_wpRestoreLong)},
+             {"wpSaveString", &d.wpSaveString, M(wpobject_wpSaveString)},
+             {"wpRestoreString", &d.wpRestoreString, M(wpobject_wpRestoreString)},
+             {"wpInsertSettingsPage", &d.wpInsertSettingsPage, M(wpobject_wpInsertSettingsPage)},
+             {"wpAllocMem", &d.wpAllocMem, M(wpobject_wpAllocMem)},
+             {"wpFreeMem", &d.wpFreeMem, M(wpobject_wpFreeMem)},
+             {"wpSetTitle", &d.wpSetTitle, M(wpobject_wpSetTitle)},
+             {"wpQueryTitle", &d.wpQueryTitle, M(wpobject_wpQueryTitle)}},
             {}, WPObjectCClassData);
     }
     return WPObjectClassData.classObject;
@@ -113,7 +113,7 @@ SOMClass *MakeMWPProgram()
     if (!M_WPProgramClassData.classObject)
         M_WPProgramClassData.classObject =
             BuildClass(Environment(), "M_WPProgram", MakeMWPObject(), 0, {},
-                       {{"wpclsQueryTitle", M(M_WPProgram_wpclsQueryTitle)}}, M_WPProgramCClassData);
+                       {{"wpclsQueryTitle", M(wpprogramM_wpclsQueryTitle)}}, M_WPProgramCClassData);
     return M_WPProgramClassData.classObject;
 }
 
@@ -124,14 +124,14 @@ SOMClass *MakeWPProgram()
         auto &d = WPProgramClassData;
         d.classObject = BuildClass(MakeMWPProgram(), "WPProgram", WPObjectClassData.classObject,
                                    sizeof(ProgramDetails *),
-                                   {{"wpSetProgram", &d.wpSetProgram, M(WPProgram_wpSetProgram)},
-                                    {"wpQueryProgram", &d.wpQueryProgram, M(WPProgram_wpQueryProgram)}},
-                                   {{"wpInitData", M(WPProgram_wpInitData)},
-                                    {"wpUnInitData", M(WPProgram_wpUnInitData)},
-                                    {"wpSaveState", M(WPProgram_wpSaveState)},
-                                    {"wpRestoreState", M(WPProgram_wpRestoreState)},
-                                    {"wpSetup", M(WPProgram_wpSetup)},
-                                    {"wpOpen", M(WPProgram_wpOpen)}},
+                                   {{"wpSetProgram", &d.wpSetProgram, M(wpprogram_wpSetProgram)},
+                                    {"wpQueryProgram", &d.wpQueryProgram, M(wpprogram_wpQueryProgram)}},
+                                   {{"wpInitData", M(wpprogram_wpInitData)},
+                                    {"wpUnInitData", M(wpprogram_wpUnInitData)},
+                                    {"wpSaveState", M(wpprogram_wpSaveState)},
+                                    {"wpRestoreState", M(wpprogram_wpRestoreState)},
+                                    {"wpSetup", M(wpprogram_wpSetup)},
+                                    {"wpOpen", M(wpprogram_wpOpen)}},
                                    WPProgramCClassData);
     }
     return WPProgramClassData.classObject;

@@ -5,39 +5,39 @@
 
 namespace shell {
 
-void WPObject_wpInitData(WPObject *somSelf);
-void WPObject_wpUnInitData(WPObject *somSelf);
-BOOL WPObject_wpSaveState(WPObject *somSelf);
-BOOL WPObject_wpRestoreState(WPObject *somSelf, ULONG ulReserved);
-BOOL WPObject_wpAddSettingsPages(WPObject *somSelf, HWND hwndNotebook);
-HWND WPObject_wpOpen(WPObject *somSelf, HWND hwndCnr, ULONG ulView, ULONG param);
-BOOL WPObject_wpSetup(WPObject *somSelf, PSZ pszSetupString);
-BOOL WPObject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulValue);
-BOOL WPObject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG pulValue);
-BOOL WPObject_wpSaveString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue);
-BOOL WPObject_wpRestoreString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue,
+void wpobject_wpInitData(WPObject *somSelf);
+void wpobject_wpUnInitData(WPObject *somSelf);
+BOOL wpobject_wpSaveState(WPObject *somSelf);
+BOOL wpobject_wpRestoreState(WPObject *somSelf, ULONG ulReserved);
+BOOL wpobject_wpAddSettingsPages(WPObject *somSelf, HWND hwndNotebook);
+HWND wpobject_wpOpen(WPObject *somSelf, HWND hwndCnr, ULONG ulView, ULONG param);
+BOOL wpobject_wpSetup(WPObject *somSelf, PSZ pszSetupString);
+BOOL wpobject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulValue);
+BOOL wpobject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG pulValue);
+BOOL wpobject_wpSaveString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue);
+BOOL wpobject_wpRestoreString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue,
                               PULONG pcbValue);
-ULONG WPObject_wpInsertSettingsPage(WPObject *somSelf, HWND hwndNotebook, PPAGEINFO ppageinfo);
-PBYTE WPObject_wpAllocMem(WPObject *somSelf, ULONG cbBytes, PULONG prc);
-BOOL WPObject_wpFreeMem(WPObject *somSelf, PBYTE pByte);
-BOOL WPObject_wpSetTitle(WPObject *somSelf, PSZ pszTitle);
-PSZ WPObject_wpQueryTitle(WPObject *somSelf);
+ULONG wpobject_wpInsertSettingsPage(WPObject *somSelf, HWND hwndNotebook, PPAGEINFO ppageinfo);
+PBYTE wpobject_wpAllocMem(WPObject *somSelf, ULONG cbBytes, PULONG prc);
+BOOL wpobject_wpFreeMem(WPObject *somSelf, PBYTE pByte);
+BOOL wpobject_wpSetTitle(WPObject *somSelf, PSZ pszTitle);
+PSZ wpobject_wpQueryTitle(WPObject *somSelf);
 
-void M_WPObject_wpclsInitData(M_WPObject *somSelf);
-void M_WPObject_wpclsUnInitData(M_WPObject *somSelf);
-PSZ M_WPObject_wpclsQueryTitle(M_WPObject *somSelf);
+void wpobjectM_wpclsInitData(M_WPObject *somSelf);
+void wpobjectM_wpclsUnInitData(M_WPObject *somSelf);
+PSZ wpobjectM_wpclsQueryTitle(M_WPObject *somSelf);
 
-void WPProgram_wpInitData(WPProgram *somSelf);
-void WPProgram_wpUnInitData(WPProgram *somSelf);
-BOOL WPProgram_wpSaveState(WPProgram *somSelf);
-BOOL WPProgram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved);
-BOOL WPProgram_wpSetup(WPProgram *somSelf, PSZ pszSetupString);
-HWND WPProgram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param);
-BOOL WPProgram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
+void wpprogram_wpInitData(WPProgram *somSelf);
+void wpprogram_wpUnInitData(WPProgram *somSelf);
+BOOL wpprogram_wpSaveState(WPProgram *somSelf);
+BOOL wpprogram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved);
+BOOL wpprogram_wpSetup(WPProgram *somSelf, PSZ pszSetupString);
+HWND wpprogram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param);
+BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
                             PSZ pszStartupDir);
-BOOL WPProgram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram,
+BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram,
                               PSZ pszParameters, PSZ pszStartupDir);
 
-PSZ M_WPProgram_wpclsQueryTitle(M_WPProgram *somSelf);
+PSZ wpprogramM_wpclsQueryTitle(M_WPProgram *somSelf);
 
 } // namespace shell

@@ -4,19 +4,19 @@
 
 namespace shell {
 
-BOOL WPObject_wpAddSettingsPages(WPObject *somSelf, HWND hwndNotebook)
+BOOL wpobject_wpAddSettingsPages(WPObject *somSelf, HWND hwndNotebook)
 {
     return spy::Ret("wpAddSettingsPages", BOOL{StateOf(somSelf) != nullptr},
                     {spy::V(somSelf), spy::V(hwndNotebook)});
 }
 
-ULONG WPObject_wpInsertSettingsPage(WPObject *somSelf, HWND hwndNotebook, PPAGEINFO ppageinfo)
+ULONG wpobject_wpInsertSettingsPage(WPObject *somSelf, HWND hwndNotebook, PPAGEINFO ppageinfo)
 {
     return spy::Ret("wpInsertSettingsPage", ULONG{0},
                     {spy::V(somSelf), spy::V(hwndNotebook), spy::V(ppageinfo)});
 }
 
-HWND WPObject_wpOpen(WPObject *somSelf, HWND hwndCnr, ULONG ulView, ULONG param)
+HWND wpobject_wpOpen(WPObject *somSelf, HWND hwndCnr, ULONG ulView, ULONG param)
 {
     return spy::Ret("wpOpen", HWND{0}, {spy::V(somSelf), spy::V(hwndCnr), spy::V(ulView), spy::V(param)});
 }

@@ -132,3 +132,31 @@ typedef BOOL (*somTD_WPProgram_wpQueryProgram)(WPProgram *somSelf, ULONG cbBuffe
                                                PSZ pszParameters, PSZ pszStartupDir);
 
 WP_END_DECLS
+
+/* Calls of the shell's methods by offset resolution. */
+#define WPObject_wpInitData(somSelf) SOM_Resolve(somSelf, WPObject, wpInitData)(somSelf)
+#define WPObject_wpUnInitData(somSelf) SOM_Resolve(somSelf, WPObject, wpUnInitData)(somSelf)
+#define WPObject_wpSaveState(somSelf) SOM_Resolve(somSelf, WPObject, wpSaveState)(somSelf)
+#define WPObject_wpRestoreState(somSelf, ulReserved)                                               \
+    SOM_Resolve(somSelf, WPObject, wpRestoreState)(somSelf, ulReserved)
+#define WPObject_wpAddSettingsPages(somSelf, hwndNotebook)                                         \
+    SOM_Resolve(somSelf, WPObject, wpAddSettingsPages)(somSelf, hwndNotebook)
+#define WPObject_wpOpen(somSelf, hwndCnr, ulView, param)                                           \
+    SOM_Resolve(somSelf, WPObject, wpOpen)(somSelf, hwndCnr, ulView, param)
+#define WPObject_wpSetup(somSelf, pszSetupString)                                                  \
+    SOM_Resolve(somSelf, WPObject, wpSetup)(somSelf, pszSetupString)
+#define WPObject_wpSaveLong(somSelf, pszClass, ulKey, ulValue)                                     \
+    SOM_Resolve(somSelf, WPObject, wpSaveLong)(somSelf, pszClass, ulKey, ulValue)
+#define WPObject_wpRestoreLong(somSelf, pszClass, ulKey, pulValue)                                 \
+    SOM_Resolve(somSelf, WPObject, wpRestoreLong)(somSelf, pszClass, ulKey, pulValue)
+#define WPObject_wpInsertSettingsPage(somSelf, hwndNotebook, ppageinfo)                            \
+    SOM_Resolve(somSelf, WPObject, wpInsertSettingsPage)(somSelf, hwndNotebook, ppageinfo)
+#define WPObject_wpAllocMem(somSelf, cbBytes, prc)                                                 \
+    SOM_Resolve(somSelf, WPObject, wpAllocMem)(somSelf, cbBytes, prc)
+#define WPObject_wpFreeMem(somSelf, pByte) SOM_Resolve(somSelf, WPObject, wpFreeMem)(somSelf, pByte)
+#define WPObject_wpQueryTitle(somSelf) SOM_Resolve(somSelf, WPObject, wpQueryTitle)(somSelf)
+#define M_WPObject_wpclsInitData(somSelf) SOM_Resolve(somSelf, M_WPObject, wpclsInitData)(somSelf)
+#define M_WPObject_wpclsUnInitData(somSelf)                                                        \
+    SOM_Resolve(somSelf, M_WPObject, wpclsUnInitData)(somSelf)
+#define M_WPObject_wpclsQueryTitle(somSelf)                                                        \
+    SOM_Resolve(somSelf, M_WPObject, wpclsQueryTitle)(somSelf)

@@ -18,13 +18,13 @@ ObjectState **StateSlot(WPObject *obj)
 
 ObjectState *StateOf(WPObject *obj) { return obj ? *StateSlot(obj) : nullptr; }
 
-void WPObject_wpInitData(WPObject *somSelf)
+void wpobject_wpInitData(WPObject *somSelf)
 {
     spy::Note("wpInitData", {spy::V(somSelf)});
     *StateSlot(somSelf) = new ObjectState;
 }
 
-void WPObject_wpUnInitData(WPObject *somSelf)
+void wpobject_wpUnInitData(WPObject *somSelf)
 {
     spy::Note("wpUnInitData", {spy::V(somSelf)});
     ObjectState *state = StateOf(somSelf);
@@ -37,18 +37,18 @@ void WPObject_wpUnInitData(WPObject *somSelf)
     *StateSlot(somSelf) = nullptr;
 }
 
-BOOL WPObject_wpSaveState(WPObject *somSelf)
+BOOL wpobject_wpSaveState(WPObject *somSelf)
 {
     return spy::Ret("wpSaveState", BOOL{StateOf(somSelf) != nullptr}, {spy::V(somSelf)});
 }
 
-BOOL WPObject_wpRestoreState(WPObject *somSelf, ULONG ulReserved)
+BOOL wpobject_wpRestoreState(WPObject *somSelf, ULONG ulReserved)
 {
     return spy::Ret("wpRestoreState", BOOL{StateOf(somSelf) != nullptr},
                     {spy::V(somSelf), spy::V(ulReserved)});
 }
 
-BOOL WPObject_wpSetup(WPObject *somSelf, PSZ pszSetupString)
+BOOL wpobject_wpSetup(WPObject *somSelf, PSZ pszSetupString)
 {
     auto values = ParseSetupString(pszSetupString);
     ObjectState *state = StateOf(somSelf);
@@ -59,7 +59,7 @@ BOOL WPObject_wpSetup(WPObject *somSelf, PSZ pszSetupString)
     return spy::Ret("wpSetup", BOOL{values && state}, {spy::V(somSelf), spy::Text(pszSetupString)});
 }
 
-BOOL WPObject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulValue)
+BOOL wpobject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulValue)
 {
     ObjectState *state = StateOf(somSelf);
     BOOL ok = state && pszClass && !spy::ShouldFail("wpSaveLong");
@@ -69,7 +69,7 @@ BOOL WPObject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulV
     return spy::Ret("wpSaveLong", ok, {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey), spy::V(ulValue)});
 }
 
-BOOL WPObject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG pulValue)
+BOOL wpobject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG pulValue)
 {
     ObjectState *state = StateOf(somSelf);
     BOOL ok = FALSE;
@@ -83,7 +83,7 @@ BOOL WPObject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG
     return spy::Ret("wpRestoreLong", ok, {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey)});
 }
 
-BOOL WPObject_wpSaveString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue)
+BOOL wpobject_wpSaveString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue)
 {
     ObjectState *state = StateOf(somSelf);
     BOOL ok = state && pszClass && pszValue;
@@ -95,7 +95,7 @@ BOOL WPObject_wpSaveString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ psz
 
 // Copies the string with its terminator when it fits in *pcbValue bytes; with a null buffer,
 // reports the size it needs.
-BOOL WPObject_wpRestoreString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue,
+BOOL wpobject_wpRestoreString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ pszValue,
                               PULONG pcbValue)
 {
     ObjectState *state = StateOf(somSelf);
@@ -117,7 +117,7 @@ BOOL WPObject_wpRestoreString(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PSZ 
     return spy::Ret("wpRestoreString", ok, {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey)});
 }
 
-PBYTE WPObject_wpAllocMem(WPObject *somSelf, ULONG cbBytes, PULONG prc)
+PBYTE wpobject_wpAllocMem(WPObject *somSelf, ULONG cbBytes, PULONG prc)
 {
     ObjectState *state = StateOf(somSelf);
     PBYTE block = nullptr;
@@ -131,7 +131,7 @@ PBYTE WPObject_wpAllocMem(WPObject *somSelf, ULONG cbBytes, PULONG prc)
     return spy::Ret("wpAllocMem", block, {spy::V(somSelf), spy::V(cbBytes), spy::V(prc)});
 }
 
-BOOL WPObject_wpFreeMem(WPObject *somSelf, PBYTE pByte)
+BOOL wpobject_wpFreeMem(WPObject *somSelf, PBYTE pByte)
 {
     ObjectState *state = StateOf(somSelf);
     BOOL ok = state && state->blocks.erase(pByte) == 1;
@@ -140,7 +140,7 @@ BOOL WPObject_wpFreeMem(WPObject *somSelf, PBYTE pByte)
     return spy::Ret("wpFreeMem", ok, {spy::V(somSelf), spy::V(pByte)});
 }
 
-BOOL WPObject_wpSetTitle(WPObject *somSelf, PSZ pszTitle)
+BOOL wpobject_wpSetTitle(WPObject *somSelf, PSZ pszTitle)
 {
     ObjectState *state = StateOf(somSelf);
     if (state && pszTitle)
@@ -148,7 +148,7 @@ BOOL WPObject_wpSetTitle(WPObject *somSelf, PSZ pszTitle)
     return spy::Ret("wpSetTitle", BOOL{state && pszTitle}, {spy::V(somSelf), spy::Text(pszTitle)});
 }
 
-PSZ WPObject_wpQueryTitle(WPObject *somSelf)
+PSZ wpobject_wpQueryTitle(WPObject *somSelf)
 {
     ObjectState *state = StateOf(somSelf);
     return spy::Ret("wpQueryTitle", state ? state->title.data() : nullptr, {spy::V(somSelf)});

@@ -27,10 +27,10 @@ template <typename F> F Parent(somMToken token)
 void RestoreString(WPProgram *obj, ULONG key, std::string &value)
 {
     ULONG size = 0;
-    if (!WPObject_wpRestoreString(obj, kProgramClass, key, nullptr, &size))
+    if (!wpobject_wpRestoreString(obj, kProgramClass, key, nullptr, &size))
         return;
     std::string text(size, '\0');
-    if (WPObject_wpRestoreString(obj, kProgramClass, key, text.data(), &size))
+    if (wpobject_wpRestoreString(obj, kProgramClass, key, text.data(), &size))
         value = text.c_str();
 }
 
@@ -48,30 +48,30 @@ bool CopyBounded(PSZ target, ULONG cbBuffer, const std::string &value)
 
 ProgramDetails *ProgramOf(WPProgram *obj) { return obj ? *DetailsSlot(obj) : nullptr; }
 
-void WPProgram_wpInitData(WPProgram *somSelf)
+void wpprogram_wpInitData(WPProgram *somSelf)
 {
     *DetailsSlot(somSelf) = new ProgramDetails;
     Parent<somTD_WPObject_wpInitData>(WPObjectClassData.wpInitData)(somSelf);
 }
 
-void WPProgram_wpUnInitData(WPProgram *somSelf)
+void wpprogram_wpUnInitData(WPProgram *somSelf)
 {
     delete ProgramOf(somSelf);
     *DetailsSlot(somSelf) = nullptr;
     Parent<somTD_WPObject_wpUnInitData>(WPObjectClassData.wpUnInitData)(somSelf);
 }
 
-BOOL WPProgram_wpSaveState(WPProgram *somSelf)
+BOOL wpprogram_wpSaveState(WPProgram *somSelf)
 {
     if (ProgramDetails *details = ProgramOf(somSelf)) {
-            WPObject_wpSaveString(somSelf, kProgramClass, kKeyProgram, details->program.data());
-        WPObject_wpSaveString(somSelf, kProgramClass, kKeyParameters, details->parameters.data());
-        WPObject_wpSaveString(somSelf, kProgramClass, kKeyStartupDir, details->startupDir.data());
+            wpobject_wpSaveString(somSelf, kProgramClass, kKeyProgram, details->program.data());
+        wpobject_wpSaveString(somSelf, kProgramClass, kKeyParameters, details->parameters.data());
+        wpobject_wpSaveString(somSelf, kProgramClass, kKeyStartupDir, details->startupDir.data());
     }
     return Parent<somTD_WPObject_wpSaveState>(WPObjectClassData.wpSaveState)(somSelf);
 }
 
-BOOL WPProgram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved)
+BOOL wpprogram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved)
 {
     if (ProgramDetails *details = ProgramOf(somSelf)) {
         RestoreString(somSelf, kKeyProgram, details->program);
@@ -81,7 +81,7 @@ BOOL WPProgram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved)
     return Parent<somTD_WPObject_wpRestoreState>(WPObjectClassData.wpRestoreState)(somSelf, ulReserved);
 }
 
-BOOL WPProgram_wpSetup(WPProgram *somSelf, PSZ pszSetupString)
+BOOL wpprogram_wpSetup(WPProgram *somSelf, PSZ pszSetupString)
 {
     auto values = ParseSetupString(pszSetupString);
     ProgramDetails *details = ProgramOf(somSelf);
@@ -96,12 +96,12 @@ BOOL WPProgram_wpSetup(WPProgram *somSelf, PSZ pszSetupString)
     return Parent<somTD_WPObject_wpSetup>(WPObjectClassData.wpSetup)(somSelf, pszSetupString);
 }
 
-HWND WPProgram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param)
+HWND wpprogram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param)
 {
     return Parent<somTD_WPObject_wpOpen>(WPObjectClassData.wpOpen)(somSelf, hwndCnr, ulView, param);
 }
 
-BOOL WPProgram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
+BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
                             PSZ pszStartupDir)
 {
     ProgramDetails *details = ProgramOf(somSelf);
@@ -115,7 +115,7 @@ BOOL WPProgram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameter
                      spy::Text(pszStartupDir)});
 }
 
-BOOL WPProgram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram,
+BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram,
                               PSZ pszParameters, PSZ pszStartupDir)
 {
     ProgramDetails *details = ProgramOf(somSelf);

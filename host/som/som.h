@@ -189,6 +189,17 @@ WP_END_DECLS
     SOM_Resolve(mgr, SOMClassMgr, somLocateClassFile)(mgr, id, major, minor)
 #define SOMClassMgr_somRegisterClassFile(mgr, id, file)                                            \
     SOM_Resolve(mgr, SOMClassMgr, somRegisterClassFile)(mgr, id, file)
+#define SOMClass_somNew(cls) SOM_Resolve(cls, SOMClass, somNew)(cls)
+#define SOMClass_somInitClass(cls, name, parent, size, maxMethods, major, minor)                    \
+    SOM_Resolve(cls, SOMClass, somInitClass)(cls, name, parent, size, maxMethods, major, minor)
+#define SOMClass_somGetInstanceToken(cls) SOM_Resolve(cls, SOMClass, somGetInstanceToken)(cls)
+#define SOMClass_somAddStaticMethod(cls, id, descriptor, method, redispatch, apply)                \
+    SOM_Resolve(cls, SOMClass, somAddStaticMethod)(cls, id, descriptor, method, redispatch, apply)
+#define SOMClass_somOverrideSMethod(cls, id, method)                                               \
+    SOM_Resolve(cls, SOMClass, somOverrideSMethod)(cls, id, method)
+#define SOMClass_somGetPClsMtab(cls) SOM_Resolve(cls, SOMClass, somGetPClsMtab)(cls)
+#define SOMClass_somSetClassData(cls, data) SOM_Resolve(cls, SOMClass, somSetClassData)(cls, data)
+#define SOMClass_somClassReady(cls) SOM_Resolve(cls, SOMClass, somClassReady)(cls)
 #define SOMClass_somGetName(cls) SOM_Resolve(cls, SOMClass, somGetName)(cls)
 #define SOMClass_somGetMethodDescriptor(cls, id)                                                   \
     SOM_Resolve(cls, SOMClass, somGetMethodDescriptor)(cls, id)
