@@ -1,0 +1,75 @@
+// A connection to one database file. Several components may keep connections of their own to the
+// same file, in one process or many: every connection writes through the file's write-ahead log,
+// waits for the others' writes instead of failing, and makes a commit durable before it returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "db/statement.h"
+
+struct sqlite3;
+
+namespace db {
+
+class CachedStatement;
+
+class Connection {
+  public:
+    // Opens the database file at `path`, creating an empty one when there is none. A file that
+    // is not a database is refused and left as it is. On failure `error` (if given) says why.
+    static std::optional<Connection> Open(const std::string &path, std::string *error);
+
+    // Runs fixed SQL text: schema and settings. Values never go into it; they are bound to a
+    // prepared statement.
+    bool Execute(const char *sql);
+
+    // A statement of the caller's own.
+    std::optional<Statement> Prepare(std::string_view sql);
+
+    // The statement for `sql`, prepared at its first use and kept for the life of the connection,
+    // lent to the caller until the returned object goes away. Empty when `sql` cannot be
+    // prepared.
+    CachedStatement Cached(std::string_view sql);
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    std::int64_t Changes() const;
+    std::string LastError() const;
+
+  private:
+    struct Close {
+        void operator()(sqlite3 *db) const;
+    };
+    explicit Connection(sqlite3 *db);
+
+    // Declared first so that it is destroyed last, after the statements that belong to it.
+    std::unique_ptr<sqlite3, Close> db_;
+    std::map<std::string, Statement, std::less<>> cache_;
+};
+
+// A cached statement lent to one use. When the use ends the statement is reset and its parameters
+// cleared, so it holds no snapshot of the database and no value of this use leaks into the next.
+class CachedStatement {
+  public:
+    explicit CachedStatement(Statement *stmt) : stmt_(stmt) {}
+    CachedStatement(const CachedStatement &) = delete;
+    CachedStatement &operator=(const CachedStatement &) = delete;
+    ~CachedStatement()
+    {
+        if (stmt_)
+            stmt_->Reset();
+    }
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    Statement *operator->() const { return stmt_; }
+
+  private:
+    Statement *stmt_;
+};
+
+} // namespace db

@@ -1,0 +1,16 @@
+// Host-only control of the user profile, for the desktop and tests: where the user profile is
+// stored. The location is a setting of the desktop, its database file.
+#pragma once
+
+#include <string>
+
+#include "base/types.h"
+
+// Makes the database file `path` the user profile, creating the file and its profile table when
+// they are missing and keeping the other contents of the file. A file that is not a database is
+// refused and left untouched. On failure the previous location stays in effect and `error` (if
+// given) says why. A null path sets no location: every profile call fails until one is set.
+BOOL PrfSetUserProfileLocation(const char *path, std::string *error = nullptr);
+
+// The file of the user profile, or an empty text while no location is set.
+std::string PrfQueryUserProfileLocation();

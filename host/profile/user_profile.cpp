@@ -1,0 +1,57 @@
+#include "profile/user_profile.h"
+
+#include <optional>
+#include <string>
+
+#include "profile/prf_host.h"
+
+namespace profile {
+namespace {
+
+// Profile calls may come from any thread of the process; the connection serves one at a time.
+struct UserProfile {
+    std::mutex mutex;
+    std::string location;
+    std::optional<Store> store;
+};
+
+UserProfile &TheUserProfile()
+{
+    static UserProfile profile;
+    return profile;
+}
+
+} // namespace
+
+LockedUserProfile LockUserProfile()
+{
+    UserProfile &profile = TheUserProfile();
+    std::unique_lock lock(profile.mutex);
+    Store *store = profile.store ? &*profile.store : nullptr;
+    return {std::move(lock), store};
+}
+
+} // namespace profile
+
+BOOL PrfSetUserProfileLocation(const char *path, std::string *error)
+{
+    auto &profile = profile::TheUserProfile();
+    // Opened before the lock is taken: opening may wait for another process's write.
+    std::optional<profile::Store> store;
+    if (path) {
+        store = profile::Store::Open(path, error);
+        if (!store)
+            return FALSE;
+    }
+    std::lock_guard lock(profile.mutex);
+    profile.store = std::move(store);
+    profile.location = path ? path : "";
+    return TRUE;
+}
+
+std::string PrfQueryUserProfileLocation()
+{
+    auto &profile = profile::TheUserProfile();
+    std::lock_guard lock(profile.mutex);
+    return profile.location;
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/transaction.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Two connections to one fresh database file, as two components of the desktop keep them.
+class Database : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        std::string dir = testing::TempDir() + "wpt-db-XXXXXX";
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        dir_ = dir;
+        first_ = Open();
+        second_ = Open();
+        ASSERT_TRUE(first_ && second_);
+        ASSERT_TRUE(
+            first_->Execute("CREATE TABLE t (k INTEGER PRIMARY KEY, text TEXT, data BLOB)"));
+    }
+    void TearDown() override
+    {
+        first_.reset();
+        second_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::optional<db::Connection> Open()
+    {
+        std::string error;
+        auto conn = db::Connection::Open(dir_ / "desktop.db", &error);
+        EXPECT_TRUE(conn) << error;
+        return conn;
+    }
+
+    // The text of row `k` as `conn` reads it now, through its cached statement.
+    static std::string TextOf(db::Connection &conn, std::int64_t k)
+    {
+        auto stmt = conn.Cached("SELECT text FROM t WHERE k = ?1");
+        if (!stmt || !stmt->Bind(1, k) || stmt->Step() != db::StepResult::Row)
+            return "(none)";
+        return std::string(stmt->TextColumn(0));
+    }
+
+    static bool Insert(db::Connection &conn, std::int64_t k, std::string_view text)
+    {
+        auto stmt = conn.Cached("INSERT OR REPLACE INTO t (k, text) VALUES (?1, ?2)");
+        return stmt && stmt->Bind(1, k) && stmt->Bind(2, text) &&
+               stmt->Step() == db::StepResult::Done;
+    }
+
+    std::filesystem::path dir_;
+    std::optional<db::Connection> first_, second_;
+};
+
+TEST_F(Database, BoundValuesComeBackExactlyAndEmptyIsNotNull)
+{
+    const std::string quoted = "it's'); DROP TABLE t; --";
+    const std::vector<std::byte> bytes = {std::byte{0}, std::byte{0x2B}, std::byte{0}};
+    struct Row {
+        std::int64_t k;
+        std::string text;
+        std::vector<std::byte> data;
+    } const rows[] = {{1, quoted, bytes}, {2, "", {}}};
+
+    for (const Row &row : rows) {
+        auto insert = first_->Cached("INSERT INTO t (k, text, data) VALUES (?1, ?2, ?3)");
+        ASSERT_TRUE(insert && insert->Bind(1, row.k) && insert->Bind(2, row.text) &&
+                    insert->Bind(3, row.data));
+        ASSERT_EQ(insert->Step(), db::StepResult::Done) << first_->LastError();
+    }
+    for (const Row &row : rows) {
+        auto select =
+            second_->Cached("SELECT text, data, text IS NULL, data IS NULL FROM t WHERE k = ?1");
+        ASSERT_TRUE(select && select->Bind(1, row.k));
+        ASSERT_EQ(select->Step(), db::StepResult::Row) << "row " << row.k;
+        EXPECT_EQ(select->TextColumn(0), row.text) << "row " << row.k;
+        auto data = select->BlobColumn(1);
+        EXPECT_EQ(std::vector<std::byte>(data.begin(), data.end()), row.data) << "row " << row.k;
+        EXPECT_EQ(select->IntColumn(2), 0) << "row " << row.k << ": text stored as NULL";
+        EXPECT_EQ(select->IntColumn(3), 0) << "row " << row.k << ": data stored as NULL";
+    }
+}
+
+TEST_F(Database, TransactionKeepsOnlyWhatWasCommitted)
+{
+    {
+        db::Transaction txn(*first_);
+        ASSERT_TRUE(txn);
+        ASSERT_TRUE(Insert(*first_, 1, "rolled back"));
+    }
+    {
+        db::Transaction txn(*first_);
+        ASSERT_TRUE(txn);
+        ASSERT_TRUE(Insert(*first_, 2, "committed"));
+        ASSERT_TRUE(txn.Commit());
+    }
+    EXPECT_EQ(TextOf(*second_, 1), "(none)");
+    EXPECT_EQ(TextOf(*second_, 2), "committed");
+}
+
+TEST_F(Database, CachedReadSeesAnotherConnectionsLaterWrite)
+{
+    ASSERT_TRUE(Insert(*first_, 1, "before"));
+    EXPECT_EQ(TextOf(*second_, 1), "before");
+    ASSERT_TRUE(Insert(*first_, 1, "after"));
+    EXPECT_EQ(TextOf(*second_, 1), "after");
+}
+
+TEST_F(Database, WriterWaitsForAnotherConnectionsTransactionInsteadOfFailing)
+{
+    auto txn = std::make_unique<db::Transaction>(*first_);
+    ASSERT_TRUE(*txn);
+    ASSERT_TRUE(Insert(*first_, 1, "first"));
+
+    bool written = false;
+    std::thread writer([&] {
+        db::Transaction second(*second_);
+        written = second && Insert(*second_, 1, "second") && second.Commit();
+    });
+    std::this_thread::sleep_for(200ms); // the writer is now waiting for the lock
+    EXPECT_TRUE(txn->Commit());
+    txn.reset();
+    writer.join();
+
+    EXPECT_TRUE(written) << second_->LastError();
+    EXPECT_EQ(TextOf(*first_, 1), "second");
+}
+
+} // namespace
