@@ -3,12 +3,12 @@
 // module's resources once they have been asked for.
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
 
 #include "modules/dos.h"
 #include "modules/elf_section.h"
