@@ -63,7 +63,7 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dialogProc, const modules::Dial
             DestroyWindow(hwnd);
             return 0;
         }
-        if (i == dialog.focusItem)
+        if (item.id == dialog.focusItem)
             focus = control;
     }
 

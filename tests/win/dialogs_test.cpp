@@ -101,7 +101,7 @@ TEST_F(Dialogs, TheFocusItemIsNamedInWmInitDlgAndGetsTheFocusUnlessTheProcedureT
             }
             return WinDefDlgProc(hwnd, msg, mp1, mp2);
         };
-        HWND dialog = win::CreateDialog(HWND_DESKTOP, 0, TestDialogProc, OptionPage(3), nullptr);
+        HWND dialog = win::CreateDialog(HWND_DESKTOP, 0, TestDialogProc, OptionPage(203), nullptr);
         ASSERT_NE(dialog, 0u) << row.name;
         EXPECT_EQ(focusNamed, WinWindowFromID(dialog, 203)) << row.name;
         HWND expected = row.expectedFocusId ? WinWindowFromID(dialog, row.expectedFocusId) : dialog;
