@@ -138,9 +138,10 @@ TEST_F(Controls, InsertingIsRecordedWithTheItemText)
 {
     spy::Start();
     Insert({"Shift keys", "F1"});
+    HWND list = Control(kList);
     wpt::ExpectSequence(spy::Calls(),
-                        {{"WinSendMsg", {Control(kList), LM_INSERTITEM, MP(0xFFFF), "Shift keys"}, 0},
-                         {"WinSendMsg", {Control(kList), LM_INSERTITEM, MP(0xFFFF), "F1"}, 1}},
+                        {{"WinSendMsg", {list, LM_INSERTITEM, MP(0xFFFF), "Shift keys"}, 0},
+                         {"WinSendMsg", {list, LM_INSERTITEM, MP(0xFFFF), "F1"}, 1}},
                         "list filled");
 }
 

@@ -170,6 +170,18 @@ TEST_F(Dialogs, WmCloseEndsATopLevelDialogButNotAPage)
     }
 }
 
+TEST_F(Dialogs, AWindowThatIsNoDialogGetsThePlainDefaultFromWinDefDlgProc)
+{
+    HWND window = WinCreateWindow(HWND_DESKTOP, kTestClient, "", WS_VISIBLE, 0, 0, 0, 0, 0,
+                                  HWND_TOP, 1, nullptr, nullptr);
+    g_script = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    };
+    EXPECT_EQ(WinSendMsg(window, WM_CLOSE, 0, 0), nullptr);
+    EXPECT_EQ(WinSendMsg(window, BM_QUERYCHECK, 0, 0), nullptr);
+    EXPECT_TRUE(WinIsWindow(0, window)) << "no dialog: WM_CLOSE does not end it";
+}
+
 TEST_F(Dialogs, FrameFlagsComeFromTheFrameControlData)
 {
     auto titled = OptionPage();

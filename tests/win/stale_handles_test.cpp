@@ -103,8 +103,8 @@ TEST_F(StaleHandles, ControlsSurviveTheirDialogBeingDestroyedByANotification)
         {"notebook page turn",
          [](HWND dialog) {
              HWND book = WinWindowFromID(dialog, 13);
-             MRESULT page = WinSendMsg(book, BKM_INSERTPAGE, 0, MPFROM2SHORT(0, BKA_LAST));
-             EXPECT_TRUE(LONGFROMMR(WinSendMsg(book, BKM_TURNTOPAGE, MPFROMLONG(LONGFROMMR(page)), 0)));
+             MPARAM page = WinSendMsg(book, BKM_INSERTPAGE, 0, MPFROM2SHORT(0, BKA_LAST));
+             EXPECT_TRUE(LONGFROMMR(WinSendMsg(book, BKM_TURNTOPAGE, page, 0)));
          }},
     };
     for (const Case &row : cases) {
