@@ -7,7 +7,8 @@
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p)
 {
-    bool done = !spy::ShouldFail("WinSetWindowPtr") && win::SetWindowWord(hwnd, index, &p, sizeof p);
+    bool done =
+        !spy::ShouldFail("WinSetWindowPtr") && win::SetWindowWord(hwnd, index, &p, sizeof p);
     return spy::Ret("WinSetWindowPtr", BOOL(done), {spy::V(hwnd), spy::V(index), spy::V(p)});
 }
 

@@ -31,7 +31,8 @@ MRESULT InsertItem(ComboBoxState &list, LONG index, const char *text)
     LONG count = static_cast<LONG>(list.items.size());
     if (index == LIT_END)
         index = count;
-    if (!text || index < 0 || index > count)
+    // Indexes are 16-bit and signed: a list holds at most 0x7FFF items.
+    if (!text || index < 0 || index > count || count >= 0x7FFF)
         return MRFROMSHORT(LIT_ERROR);
     list.items.insert(list.items.begin() + index, text);
     if (list.selection >= index)

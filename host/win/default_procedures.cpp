@@ -10,8 +10,9 @@ MRESULT DefWindowProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
 MRESULT DefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     Window *window = Get(hwnd);
-    if (!window)
-        return 0;
+    // A window that is no dialog gets the plain default: its class procedure is what called here.
+    if (!window || !window->dialog)
+        return DefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
     case WM_INITDLG: // FALSE: the dialog procedure left the focus to the system
     case WM_CONTROL:

@@ -51,10 +51,6 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dialogProc, const modules::Dial
     HWND hwnd = CreateWindow(frameArgs);
     if (!hwnd)
         return 0;
-    // The class handled WM_CREATE; from here on the dialog procedure receives the messages.
-    Window *window = Get(hwnd);
-    window->proc = dialogProc;
-    window->dialog = true;
 
     HWND focus = 0;
     for (std::size_t i = 1; i < dialog.items.size(); ++i) {
@@ -67,10 +63,17 @@ HWND CreateDialog(HWND parent, HWND owner, PFNWP dialogProc, const modules::Dial
             DestroyWindow(hwnd);
             return 0;
         }
-        if (i == dialog.focusItem)
+        if (item.id == dialog.focusItem)
             focus = control;
     }
 
+    // The class handled WM_CREATE. Once the dialog is complete its procedure takes over, so a
+    // dialog that could not be completed means nothing to the procedure.
+    Window *window = Get(hwnd);
+    if (!window)
+        return 0; // a control of an application's class destroyed it
+    window->proc = dialogProc;
+    window->dialog = true;
     MRESULT focusChanged = Deliver(hwnd, WM_INITDLG, MPFROMHWND(focus), createParams);
     window = Get(hwnd);
     if (!window)

@@ -79,13 +79,18 @@ WP_BEGIN_DECLS
 /* Button notification codes (WM_CONTROL, mp2 = the button's window handle). */
 #define BN_CLICKED 1
 
-/* Lists (the drop-down list of a combination box). Indexes and counts are 16-bit. */
-#define LM_QUERYITEMCOUNT 0x0160      /* answers the number of items */
-#define LM_INSERTITEM 0x0161          /* mp1: index or LIT_END; mp2: text. Answers the index or LIT_ERROR */
-#define LM_SELECTITEM 0x0164          /* mp1: index; mp2: TRUE select, FALSE deselect. Answers TRUE/FALSE */
-#define LM_QUERYSELECTION 0x0165      /* mp1: LIT_FIRST. Answers the selected index or LIT_NONE */
-#define LM_QUERYITEMTEXTLENGTH 0x0167 /* mp1: index. Answers the length or LIT_ERROR */
-#define LM_QUERYITEMTEXT 0x0168       /* mp1: MPFROM2SHORT(index, buffer size); mp2: buffer */
+/* Lists (the drop-down list of a combination box). Indexes and counts are 16-bit.
+ * LM_INSERTITEM: mp1 index (0 the front) or LIT_END, mp2 text; answers the index or LIT_ERROR.
+ * LM_SELECTITEM: mp1 index, mp2 TRUE to select, FALSE to deselect; answers TRUE or FALSE.
+ * LM_QUERYSELECTION: mp1 LIT_FIRST (or the index to search after); answers an index or LIT_NONE.
+ * LM_QUERYITEMTEXT: mp1 MPFROM2SHORT(index, buffer size), mp2 buffer; answers the length copied.
+ * LM_QUERYITEMTEXTLENGTH: mp1 index; answers the length or LIT_ERROR. */
+#define LM_QUERYITEMCOUNT 0x0160
+#define LM_INSERTITEM 0x0161
+#define LM_SELECTITEM 0x0164
+#define LM_QUERYSELECTION 0x0165
+#define LM_QUERYITEMTEXTLENGTH 0x0167
+#define LM_QUERYITEMTEXT 0x0168
 
 #define LIT_END (-1)   /* LM_INSERTITEM: append */
 #define LIT_FIRST (-1) /* LM_QUERYSELECTION: the first selected item */
@@ -99,18 +104,28 @@ WP_BEGIN_DECLS
 #define CBN_SELECTIONCONFIRMED 7
 
 /* Notebooks. Pages are named by 32-bit page identifiers that the notebook hands out; 0 is none.
- * Every message that names a page in mp1 fails (0, FALSE) for an identifier of no page. */
-#define BKM_INSERTPAGE 0x0355          /* mp1: relative page; mp2: MPFROM2SHORT(style, order). Answers the id */
-#define BKM_TURNTOPAGE 0x0357          /* mp1: page. Makes it the top page; BKN_PAGESELECTED to the owner */
-#define BKM_QUERYPAGECOUNT 0x0358      /* answers the number of pages */
-#define BKM_QUERYPAGEID 0x0359         /* mp1: relative page; mp2: MPFROM2SHORT(BKA_FIRST..BKA_TOP, 0) */
-#define BKM_QUERYPAGEWINDOWHWND 0x035B /* mp1: page. Answers its window or 0 */
-#define BKM_QUERYTABTEXT 0x035D        /* mp1: page; mp2: PBOOKTEXT. Answers the length copied */
-#define BKM_SETPAGEWINDOWHWND 0x0360   /* mp1: page; mp2: window (or 0). Answers TRUE/FALSE */
-#define BKM_SETSTATUSLINETEXT 0x0361   /* mp1: page; mp2: text. Answers TRUE/FALSE */
-#define BKM_SETTABTEXT 0x0363          /* mp1: page with a tab; mp2: text. Answers TRUE/FALSE */
-#define BKM_QUERYPAGESTYLE 0x0365      /* mp1: page. Answers its style flags */
-#define BKM_QUERYSTATUSLINETEXT 0x0366 /* mp1: page; mp2: PBOOKTEXT. Answers the length copied */
+ * Every message that names a page in mp1 fails (0, FALSE) for an identifier of no page.
+ * BKM_INSERTPAGE: mp1 the page BKA_NEXT/BKA_PREV refer to, mp2 MPFROM2SHORT(style, order);
+ *   answers the new page's identifier.
+ * BKM_TURNTOPAGE: mp1 page; makes it the top page and, when that changes, sends the owner
+ *   WM_CONTROL (id, BKN_PAGESELECTED). Answers TRUE or FALSE.
+ * BKM_QUERYPAGEID: mp1 page, mp2 MPFROM2SHORT(BKA_FIRST, _LAST, _NEXT, _PREV or _TOP, 0).
+ * BKM_SETTABTEXT: only for a page with a tab. BKM_SETSTATUSLINETEXT: for any page.
+ * BKM_QUERYTABTEXT, BKM_QUERYSTATUSLINETEXT: mp2 PBOOKTEXT; answer the length copied.
+ * BKM_SETPAGEWINDOWHWND: mp2 a window or 0. BKM_QUERYPAGEWINDOWHWND answers it, or 0 once it
+ *   is gone. BKM_QUERYPAGESTYLE answers the page's style flags; BKM_QUERYPAGECOUNT the number of
+ *   pages. */
+#define BKM_INSERTPAGE 0x0355
+#define BKM_TURNTOPAGE 0x0357
+#define BKM_QUERYPAGECOUNT 0x0358
+#define BKM_QUERYPAGEID 0x0359
+#define BKM_QUERYPAGEWINDOWHWND 0x035B
+#define BKM_QUERYTABTEXT 0x035D
+#define BKM_SETPAGEWINDOWHWND 0x0360
+#define BKM_SETSTATUSLINETEXT 0x0361
+#define BKM_SETTABTEXT 0x0363
+#define BKM_QUERYPAGESTYLE 0x0365
+#define BKM_QUERYSTATUSLINETEXT 0x0366
 
 /* Page style flags (low half of BKM_INSERTPAGE's mp2). */
 #define BKA_STATUSTEXTON 0x0001 /* the page has a status line */
@@ -250,7 +265,8 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 /* The default handling of a dialog: WM_INITDLG answers FALSE (the system sets the focus);
  * WM_CONTROL answers 0; WM_CLOSE destroys a top-level dialog and does nothing more than answer
  * 0 for a dialog inside another window (a notebook page: the notebook closes its pages); every
- * other message gets the handling of the dialog window's class. */
+ * other message gets the handling of the dialog window's class. A window that is no dialog
+ * gets WinDefWindowProc's handling. */
 MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 /* ---- Window words and text ---- */
