@@ -71,6 +71,7 @@ typedef void *MRESULT;
 #define SHORT1FROMMR(mr) ((USHORT)(uintptr_t)(mr))
 
 typedef MRESULT (*PFNWP)(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-typedef int (*PFN)(void);
+/* A generic entry point; cast to the real signature before calling. */
+typedef void (*PFN)(void);
 
 #define CCHMAXPATH 260

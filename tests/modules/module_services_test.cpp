@@ -25,10 +25,7 @@ HMODULE Load(const std::string &file)
 }
 
 // What an entry-point result holds before a call that must empty it.
-int NotAnEntry(void)
-{
-    return -1;
-}
+void NotAnEntry(void) {}
 
 HMODULE HandleOf(const std::string &file)
 {
@@ -133,7 +130,7 @@ TEST(ModuleServices, ReachesOnlyTheModulesOwnExportsByName)
     PFN pfn = nullptr;
     ASSERT_EQ(DosQueryProcAddr(hmod, 0, "TestModuleAnswer", &pfn), NO_ERROR);
     ASSERT_NE(pfn, nullptr);
-    EXPECT_EQ(pfn(), 42);
+    EXPECT_EQ(reinterpret_cast<int (*)(void)>(pfn)(), 42);
 
     const struct {
         const char *name;
