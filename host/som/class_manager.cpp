@@ -21,6 +21,8 @@ bool VersionSatisfies(const ClassInfo *info, LONG majorVersion, LONG minorVersio
 SOMClass *FindClass(const std::string &name, LONG majorVersion, LONG minorVersion)
 {
     SOMClass *cls = FindRegisteredClass(name);
+    if (!cls)
+        cls = LoadClassFromFile(name, majorVersion, minorVersion);
     if (cls && !VersionSatisfies(InfoOf(cls), majorVersion, minorVersion))
         return nullptr;
     return cls;

@@ -26,6 +26,10 @@ SOMObject *NewObject(SOMClass *cls);
 bool FindMethodStubs(SOMClass *cls, const char *methodName, somMethodPtr *redispatchStub,
                      somMethodPtr *applyStub);
 
+// Loads the class from the module file registered for it and creates it; null when there is no
+// such file, it cannot be loaded, or it creates no class of that name.
+SOMClass *LoadClassFromFile(const std::string &name, LONG majorVersion, LONG minorVersion);
+
 // A registered class by name, or null.
 SOMClass *FindRegisteredClass(const std::string &name);
 // The module file registered for a class name, or null.
