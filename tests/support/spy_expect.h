@@ -39,7 +39,7 @@ class Arg {
 
 struct Call {
     std::string name;
-    std::vector<Arg> args;
+    std::vector<Arg> args = {};
     Arg result = kAny;
 };
 
