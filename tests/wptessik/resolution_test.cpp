@@ -163,8 +163,23 @@ std::vector<TracedMethod> SeventeenMethods()
              char key[] = "F1";
              lib.Method<somTD_WPTessik_FindScancodeFromKey>(o, lib.classData->FindScancodeFromKey)(o, key);
          }},
-        {"WPTessik", "wptessik_wpInitData", [](L, WPTessik *o) { WPObject_wpInitData(o); }},
-        {"WPTessik", "wptessik_wpUnInitData", [](L, WPTessik *o) { WPObject_wpUnInitData(o); }},
+        // An object's life begins and ends once: these two work on an object of their own.
+        {"WPTessik", "wptessik_wpInitData",
+         [cls](L lib, WPTessik *) {
+             WPTessik *o = SOMClass_somNew(cls(lib));
+             WPObject_wpInitData(o);
+             WPObject_wpUnInitData(o);
+             SOMObject_somFree(o);
+         }},
+        {"WPTessik", "wptessik_wpUnInitData",
+         [](L lib, WPTessik *) {
+             LONG level = SOM_TraceLevel; // only the end of this object's life is traced
+             SOM_TraceLevel = 0;
+             WPTessik *o = lib.NewObject();
+             SOM_TraceLevel = level;
+             WPObject_wpUnInitData(o);
+             SOMObject_somFree(o);
+         }},
         {"WPTessik", "wptessik_wpSaveState", [](L, WPTessik *o) { WPObject_wpSaveState(o); }},
         {"WPTessik", "wptessik_wpRestoreState", [](L, WPTessik *o) { WPObject_wpRestoreState(o, 0); }},
         {"WPTessik", "wptessik_wpAddSettingsPages", [](L, WPTessik *o) { WPObject_wpAddSettingsPages(o, 0); }},

@@ -74,7 +74,7 @@ SOMClass *WPTessikLibrary::CreateClass()
     return cls;
 }
 
-WPTessik *WPTessikLibrary::NewObject()
+WPTessik *WPTessikLibrary::NewObject() const
 {
     SOMClass *cls = classData->classObject;
     WPTessik *obj = SOMClass_somNew(cls);
@@ -82,7 +82,7 @@ WPTessik *WPTessikLibrary::NewObject()
     return obj;
 }
 
-void WPTessikLibrary::FreeObject(WPTessik *obj)
+void WPTessikLibrary::FreeObject(WPTessik *obj) const
 {
     WPObject_wpUnInitData(obj);
     SOMObject_somFree(obj);

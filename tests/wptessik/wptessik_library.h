@@ -27,8 +27,8 @@ class WPTessikLibrary {
     // Creates both classes as the shell does, and initialises WPTessik's class data.
     SOMClass *CreateClass();
     // A new object of the class, initialised (wpInitData) but neither restored nor set up.
-    WPTessik *NewObject();
-    void FreeObject(WPTessik *obj);
+    WPTessik *NewObject() const;
+    void FreeObject(WPTessik *obj) const;
 
     // A new method of WPTessik, resolved by offset the way the library's own calls are.
     template <typename Fn> Fn Method(WPTessik *obj, somMToken token) const
