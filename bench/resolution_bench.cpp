@@ -2,6 +2,7 @@
 // against a C++ virtual call of a function of the same shape, in the same run; and the creation
 // of the class on a freshly loaded module.
 #include <chrono>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,29 @@
 #include "modules/dos.h"
 #include "shell/wpobject.h"
 #include "wptessik.h"
+
+// The floor: the same shape of call, one object, one 32-bit result, through a C++ vtable. The
+// types are visible outside this file and have two implementations, so the compiler cannot
+// know which one a call reaches.
+struct FolderFlags {
+    virtual ~FolderFlags() = default;
+    virtual ULONG QueryFolderClose() = 0;
+};
+struct Flags : FolderFlags {
+    ULONG ulFolderClose = 0;
+    ULONG QueryFolderClose() override;
+};
+struct NoFlags : FolderFlags {
+    ULONG QueryFolderClose() override;
+};
+__attribute__((noipa)) ULONG Flags::QueryFolderClose() { return ulFolderClose; }
+__attribute__((noipa)) ULONG NoFlags::QueryFolderClose() { return 0; }
+__attribute__((noipa)) std::unique_ptr<FolderFlags> MakeFlags(bool flags)
+{
+    if (flags)
+        return std::make_unique<Flags>();
+    return std::make_unique<NoFlags>();
+}
 
 namespace {
 
@@ -51,20 +75,10 @@ void BM_QueryFolderCloseByOffsetResolution(benchmark::State &state)
 }
 BENCHMARK(BM_QueryFolderCloseByOffsetResolution);
 
-// The floor: the same shape of call, one object, one 32-bit result, through a C++ vtable.
-struct FolderFlags {
-    virtual ~FolderFlags() = default;
-    virtual ULONG QueryFolderClose() = 0;
-};
-struct Flags final : FolderFlags {
-    ULONG ulFolderClose = 0;
-    __attribute__((noinline)) ULONG QueryFolderClose() override { return ulFolderClose; }
-};
-
 void BM_QueryFolderCloseByVirtualCall(benchmark::State &state)
 {
-    Flags flags;
-    FolderFlags *obj = &flags;
+    std::unique_ptr<FolderFlags> flags = MakeFlags(state.max_iterations > 0);
+    FolderFlags *obj = flags.get();
     for (auto _ : state) {
         benchmark::DoNotOptimize(obj);
         benchmark::DoNotOptimize(obj->QueryFolderClose());

@@ -103,5 +103,5 @@ BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG
                         : WriteData(hini, pszApp, pszKey, pData, cchDataLen);
     std::string data = spy::Recording() ? HexBytes(pData, cchDataLen) : std::string();
     return spy::Ret("PrfWriteProfileData", fSuccess,
-                    {spy::V(hini), spy::Text(pszApp), spy::Text(pszKey), spy::V(cchDataLen), data});
+                    {spy::V(hini), spy::Text(pszApp), spy::Text(pszKey), spy::V(cchDataLen), spy::Text(data.c_str())});
 }

@@ -74,6 +74,7 @@ void InitClass(SOMClass *cls, const char *name, SOMClass *parent, LONG instanceS
     info->mtab = static_cast<somMethodTab *>(std::calloc(
         1, sizeof(somMethodTab) + (inheritedSlots + info->maxNewMethods) * sizeof(somMethodPtr)));
     info->mtab->classObject = cls;
+    info->mtab->entryCount = inheritedSlots;
     if (parentInfo) {
         std::memcpy(info->mtab->entries, parentInfo->mtab->entries,
                     inheritedSlots * sizeof(somMethodPtr));
@@ -92,6 +93,7 @@ somMToken AddStaticMethod(SOMClass *cls, somId methodId, somId descriptor, somMe
     auto *entry = new MethodInfo{*methodId, descriptor, ++info->slotCount, redispatchStub, applyStub};
     ++info->newMethods;
     info->mtab->entries[entry->token - 1] = method;
+    info->mtab->entryCount = info->slotCount;
     info->methods[entry->name] = entry;
     info->introduced.push_back(entry);
     return entry->token;

@@ -25,6 +25,7 @@ typedef struct SOMAny SOMAny;
 typedef struct somMethodTab somMethodTab;
 struct somMethodTab {
     SOMAny *classObject;     /* entry 0 */
+    uintptr_t entryCount;    /* how many entries follow, so a token can be checked at a glance */
     somMethodPtr entries[];  /* entry n, for token n >= 1, is entries[n - 1] */
 };
 struct SOMAny {

@@ -82,24 +82,35 @@ void ClearFaults()
 
 namespace detail {
 
-void Record(std::string_view name, std::initializer_list<Value> args, Value result)
+Value Copy(const Arg &arg)
 {
-    spy::Record().push_back({std::string(name), std::vector<Value>(args), std::move(result)});
+    if (const auto *text = std::get_if<const char *>(&arg))
+        return std::string(*text);
+    return std::get<std::uint64_t>(arg);
+}
+
+void Record(std::string_view name, std::initializer_list<Arg> args, Arg result)
+{
+    std::vector<Value> values;
+    values.reserve(args.size());
+    for (const Arg &arg : args)
+        values.push_back(Copy(arg));
+    spy::Record().push_back({std::string(name), std::move(values), Copy(result)});
     if (Observer())
         Observer()(spy::Record().back());
 }
 
-std::size_t Begin(std::string_view name, std::initializer_list<Value> args)
+std::size_t Begin(std::string_view name, std::initializer_list<Arg> args)
 {
-    Record(name, args, Value{std::uint64_t{0}});
+    Record(name, args, Arg{std::uint64_t{0}});
     return spy::Record().size() - 1;
 }
 
-void End(std::size_t index, Value result)
+void End(std::size_t index, Arg result)
 {
     // The record may have been cleared while the call ran.
     if (index < spy::Record().size())
-        spy::Record()[index].result = std::move(result);
+        spy::Record()[index].result = Copy(result);
 }
 
 bool ConsumeFault(std::string_view op)

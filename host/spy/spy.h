@@ -14,8 +14,11 @@
 
 namespace spy {
 
-// One argument or result: a number (handles, flags, pointers as addresses) or a text.
+// One recorded argument or result: a number (handles, flags, pointers as addresses) or a text.
 using Value = std::variant<std::uint64_t, std::string>;
+// What a call hands to the record: a text is copied only while recording, so that a call costs
+// no copy when the spy is off.
+using Arg = std::variant<std::uint64_t, const char *>;
 
 struct Call {
     std::string name;
@@ -41,9 +44,9 @@ void ClearFaults();
 namespace detail {
 extern bool g_recording;
 extern int g_armedFaults;
-void Record(std::string_view name, std::initializer_list<Value> args, Value result);
-std::size_t Begin(std::string_view name, std::initializer_list<Value> args);
-void End(std::size_t index, Value result);
+void Record(std::string_view name, std::initializer_list<Arg> args, Arg result);
+std::size_t Begin(std::string_view name, std::initializer_list<Arg> args);
+void End(std::size_t index, Arg result);
 bool ConsumeFault(std::string_view op);
 } // namespace detail
 
@@ -55,18 +58,18 @@ inline bool ShouldFail(std::string_view op)
     return detail::g_armedFaults != 0 && detail::ConsumeFault(op);
 }
 
-// Builds a Value from any argument the API passes: integers, handles, pointers and texts.
-template <typename T> Value V(T v)
+// An argument the API passes: integers, handles and pointers; texts through Text.
+template <typename T> Arg V(T v)
 {
     if constexpr (std::is_pointer_v<T>)
         return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v));
     else
         return static_cast<std::uint64_t>(v);
 }
-inline Value Text(const char *psz) { return psz ? std::string(psz) : std::string("(null)"); }
+inline Arg Text(const char *psz) { return psz ? psz : "(null)"; }
 
 // Records one call when recording is on, then hands back its result.
-template <typename R> R Ret(std::string_view name, R result, std::initializer_list<Value> args)
+template <typename R> R Ret(std::string_view name, R result, std::initializer_list<Arg> args)
 {
     if (Recording())
         detail::Record(name, args, V(result));
@@ -74,7 +77,7 @@ template <typename R> R Ret(std::string_view name, R result, std::initializer_li
 }
 // Records a call that may make further platform calls: it takes its place in the record when it
 // starts, so nested calls follow it, and gets its result when `body` returns.
-template <typename F> auto Nested(std::string_view name, std::initializer_list<Value> args, F &&body)
+template <typename F> auto Nested(std::string_view name, std::initializer_list<Arg> args, F &&body)
 {
     if (!Recording())
         return body();
@@ -83,10 +86,10 @@ template <typename F> auto Nested(std::string_view name, std::initializer_list<V
     detail::End(index, V(result));
     return result;
 }
-inline void Note(std::string_view name, std::initializer_list<Value> args)
+inline void Note(std::string_view name, std::initializer_list<Arg> args)
 {
     if (Recording())
-        detail::Record(name, args, Value{std::uint64_t{0}});
+        detail::Record(name, args, Arg{std::uint64_t{0}});
 }
 
 } // namespace spy

@@ -9,7 +9,7 @@ namespace {
 
 // Messages whose mp2 is a text are recorded with the text, so that a record reads as what was
 // shown rather than where it lay.
-spy::Value SecondParameter(ULONG msg, MPARAM mp2)
+spy::Arg SecondParameter(ULONG msg, MPARAM mp2)
 {
     switch (msg) {
     case BKM_SETSTATUSLINETEXT:
