@@ -4,6 +4,7 @@
 
 #include "shell/setup_string.h"
 #include "shell/shell_methods.h"
+#include "shell/som_access.h"
 #include "spy/spy.h"
 
 namespace shell {
@@ -11,7 +12,7 @@ namespace {
 
 ObjectState **StateSlot(WPObject *obj)
 {
-    return static_cast<ObjectState **>(somDataResolve(obj, WPObjectCClassData.instanceDataToken));
+    return InstanceData<ObjectState *>(obj, WPObjectCClassData.instanceDataToken);
 }
 
 } // namespace

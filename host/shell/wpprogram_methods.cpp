@@ -4,6 +4,7 @@
 
 #include "shell/setup_string.h"
 #include "shell/shell_methods.h"
+#include "shell/som_access.h"
 #include "spy/spy.h"
 
 namespace shell {
@@ -15,13 +16,12 @@ enum : ULONG { kKeyProgram = 1, kKeyParameters = 2, kKeyStartupDir = 3 };
 
 ProgramDetails **DetailsSlot(WPProgram *obj)
 {
-    return static_cast<ProgramDetails **>(
-        somDataResolve(obj, WPProgramCClassData.instanceDataToken));
+    return InstanceData<ProgramDetails *>(obj, WPProgramCClassData.instanceDataToken);
 }
 
 template <typename F> F Parent(somMToken token)
 {
-    return reinterpret_cast<F>(somParentResolve(WPProgramCClassData.parentMtab, token));
+    return MethodOf<F>(WPProgramCClassData.parentMtab, token);
 }
 
 void RestoreString(WPProgram *obj, ULONG key, std::string &value)
@@ -64,7 +64,7 @@ void wpprogram_wpUnInitData(WPProgram *somSelf)
 BOOL wpprogram_wpSaveState(WPProgram *somSelf)
 {
     if (ProgramDetails *details = ProgramOf(somSelf)) {
-            wpobject_wpSaveString(somSelf, kProgramClass, kKeyProgram, details->program.data());
+        wpobject_wpSaveString(somSelf, kProgramClass, kKeyProgram, details->program.data());
         wpobject_wpSaveString(somSelf, kProgramClass, kKeyParameters, details->parameters.data());
         wpobject_wpSaveString(somSelf, kProgramClass, kKeyStartupDir, details->startupDir.data());
     }
