@@ -1,0 +1,286 @@
+/* The window system: a tree of windows under the desktop, window classes, synchronous messages,
+ * activation and focus, key state, the system's controls, dialogs and string resources.
+ *
+ * Windows are named by 32-bit handles that the system hands out and never reuses while the
+ * process lives; 0 means none. Every call checks its handles first and answers a handle that
+ * names no window (never created, or destroyed since) with 0, FALSE or null.
+ *
+ * The window system serves one thread: the thread that creates the windows also sends their
+ * messages. Messages are sent, never queued: a window procedure runs before WinSendMsg returns. */
+#pragma once
+
+#include "base/types.h"
+#include "win/window_styles.h"
+
+WP_BEGIN_DECLS
+
+/* ---- Special window handles ---- */
+
+#define HWND_DESKTOP ((HWND)1) /* the root: its children are the top-level windows */
+#define HWND_TOP ((HWND)3)     /* z-order: above every sibling */
+#define HWND_BOTTOM ((HWND)4)  /* z-order: below every sibling */
+
+/* ---- Message results and parameters ---- */
+
+#define MRFROMSHORT(s) ((MRESULT)(uintptr_t)(USHORT)(s))
+#define MRFROM2SHORT(s1, s2) ((MRESULT)MPFROM2SHORT(s1, s2))
+#define HWNDFROMMR(mr) ((HWND)(uintptr_t)(mr))
+
+/* ---- WinQueryWindow relations ---- */
+
+#define QW_NEXT 0   /* the next sibling below in the z-order */
+#define QW_PREV 1   /* the previous sibling above in the z-order */
+#define QW_TOP 2    /* the topmost child */
+#define QW_BOTTOM 3 /* the bottommost child */
+#define QW_OWNER 4
+#define QW_PARENT 5
+
+/* ---- Window words ---- */
+
+/* The application's word at the start of every window's words. Windows of the system's classes
+ * have room for one pointer there; windows of a registered class have the class's byte count. */
+#define QWL_USER 0
+
+/* ---- WinSetWindowPos ---- */
+
+#define SWP_SIZE 0x0001
+#define SWP_MOVE 0x0002
+#define SWP_ZORDER 0x0004
+#define SWP_SHOW 0x0008
+#define SWP_HIDE 0x0010
+#define SWP_ACTIVATE 0x0080
+
+/* ---- Frame creation flags (WinCreateStdWindow, FRAMECDATA) ---- */
+
+#define FCF_TITLEBAR 0x00000001
+#define FCF_SYSMENU 0x00000002
+#define FCF_SIZEBORDER 0x00000008
+#define FCF_MINMAX 0x00000030
+#define FCF_SHELLPOSITION 0x00000400
+#define FCF_TASKLIST 0x00000800
+#define FCF_STANDARD 0x00000C3B
+
+/* ---- Messages ----
+ * Message numbers are grouped: general window messages below 0x0100, button messages from
+ * 0x0120, list messages from 0x0160, notebook messages from 0x0350. */
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001  /* mp1: control data; mp2: PCREATESTRUCT. A TRUE result fails creation */
+#define WM_DESTROY 0x0002 /* the window and its children still exist while it is handled */
+#define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
+#define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
+#define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
+
+/* Buttons. BM_SETCHECK: mp1 = new check state, answers the previous one; BM_QUERYCHECK answers
+ * the state in its low 16 bits (0 unchecked, 1 checked). */
+#define BM_QUERYCHECK 0x0124
+#define BM_SETCHECK 0x0125
+
+/* Button notification codes (WM_CONTROL, mp2 = the button's window handle). */
+#define BN_CLICKED 1
+
+/* Lists (the drop-down list of a combination box). Indexes and counts are 16-bit. */
+#define LM_QUERYITEMCOUNT 0x0160      /* answers the number of items */
+#define LM_INSERTITEM 0x0161          /* mp1: index or LIT_END; mp2: text. Answers the index or LIT_ERROR */
+#define LM_SELECTITEM 0x0164          /* mp1: index; mp2: TRUE select, FALSE deselect. Answers TRUE/FALSE */
+#define LM_QUERYSELECTION 0x0165      /* mp1: LIT_FIRST. Answers the selected index or LIT_NONE */
+#define LM_QUERYITEMTEXTLENGTH 0x0167 /* mp1: index. Answers the length or LIT_ERROR */
+#define LM_QUERYITEMTEXT 0x0168       /* mp1: MPFROM2SHORT(index, buffer size); mp2: buffer */
+
+#define LIT_END (-1)   /* LM_INSERTITEM: append */
+#define LIT_FIRST (-1) /* LM_QUERYSELECTION: the first selected item */
+#define LIT_NONE (-1)  /* LM_QUERYSELECTION: nothing selected */
+#define LIT_ERROR (-3)
+
+/* Combination box notification codes (WM_CONTROL, mp2 = the box's window handle): the
+ * selection moved in the list (also while the user goes through the open list), and the user
+ * confirmed the item now shown as the box's text. */
+#define CBN_SELECTIONCHANGED 4
+#define CBN_SELECTIONCONFIRMED 7
+
+/* Notebooks. Pages are named by 32-bit page identifiers that the notebook hands out; 0 is none.
+ * Every message that names a page in mp1 fails (0, FALSE) for an identifier of no page. */
+#define BKM_INSERTPAGE 0x0355          /* mp1: relative page; mp2: MPFROM2SHORT(style, order). Answers the id */
+#define BKM_TURNTOPAGE 0x0357          /* mp1: page. Makes it the top page; BKN_PAGESELECTED to the owner */
+#define BKM_QUERYPAGECOUNT 0x0358      /* answers the number of pages */
+#define BKM_QUERYPAGEID 0x0359         /* mp1: relative page; mp2: MPFROM2SHORT(BKA_FIRST..BKA_TOP, 0) */
+#define BKM_QUERYPAGEWINDOWHWND 0x035B /* mp1: page. Answers its window or 0 */
+#define BKM_QUERYTABTEXT 0x035D        /* mp1: page; mp2: PBOOKTEXT. Answers the length copied */
+#define BKM_SETPAGEWINDOWHWND 0x0360   /* mp1: page; mp2: window (or 0). Answers TRUE/FALSE */
+#define BKM_SETSTATUSLINETEXT 0x0361   /* mp1: page; mp2: text. Answers TRUE/FALSE */
+#define BKM_SETTABTEXT 0x0363          /* mp1: page with a tab; mp2: text. Answers TRUE/FALSE */
+#define BKM_QUERYPAGESTYLE 0x0365      /* mp1: page. Answers its style flags */
+#define BKM_QUERYSTATUSLINETEXT 0x0366 /* mp1: page; mp2: PBOOKTEXT. Answers the length copied */
+
+/* Page style flags (low half of BKM_INSERTPAGE's mp2). */
+#define BKA_STATUSTEXTON 0x0001 /* the page has a status line */
+#define BKA_MAJOR 0x0040        /* the page carries a major tab */
+#define BKA_MINOR 0x0080        /* the page carries a minor tab */
+
+/* Page order (high half of BKM_INSERTPAGE's mp2, and BKM_QUERYPAGEID's mp2): exactly one. */
+#define BKA_LAST 0x0002
+#define BKA_FIRST 0x0004
+#define BKA_NEXT 0x0008 /* after the page in mp1 */
+#define BKA_PREV 0x0010 /* before the page in mp1 */
+#define BKA_TOP 0x0020  /* BKM_QUERYPAGEID only: the top page */
+
+/* Notebook notification codes (WM_CONTROL, mp2 = PPAGESELECTNOTIFY). */
+#define BKN_PAGESELECTED 130
+
+/* ---- Virtual keys ---- */
+
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09 /* either Shift key */
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ESC 0x0F
+#define VK_SPACE 0x10
+#define VK_ENTER 0x1E
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2A
+#define VK_F12 0x2B
+
+/* WinGetKeyState bits. */
+#define KS_DOWN 0x8000   /* the key is down */
+#define KS_TOGGLE 0x0001 /* flips at every press */
+
+/* ---- Records ---- */
+
+typedef struct _CREATESTRUCT { /* WM_CREATE's mp2 */
+    PVOID pPresParams;
+    PVOID pCtlData;
+    ULONG id;
+    HWND hwndInsertBehind;
+    HWND hwndOwner;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    ULONG flStyle;
+    PCSZ pszText;
+    PCSZ pszClass;
+    HWND hwndParent;
+} CREATESTRUCT, *PCREATESTRUCT;
+
+typedef struct _FRAMECDATA { /* a frame's control data */
+    ULONG cb;                /* sizeof(FRAMECDATA) */
+    ULONG flCreateFlags;     /* FCF_* */
+    HMODULE hmodResources;
+    ULONG idResources;
+} FRAMECDATA, *PFRAMECDATA;
+
+typedef struct _BOOKTEXT { /* a buffer for BKM_QUERYTABTEXT and BKM_QUERYSTATUSLINETEXT */
+    PSZ pString;
+    ULONG textLen; /* the buffer's size, terminator included */
+} BOOKTEXT, *PBOOKTEXT;
+
+typedef struct _PAGESELECTNOTIFY { /* BKN_PAGESELECTED's mp2 */
+    HWND hwndBook;
+    ULONG ulPageIdCur; /* the page that was on top, 0 when none */
+    ULONG ulPageIdNew; /* the page now on top */
+} PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
+
+/* ---- Anchor blocks ---- */
+
+/* Gives the calling thread its anchor block; 0 when it has one already. */
+HAB WinInitialize(ULONG flOptions);
+BOOL WinTerminate(HAB hab);
+/* The anchor block of the thread that created the window; for HWND_DESKTOP, the calling
+ * thread's. 0 when there is none. */
+HAB WinQueryAnchorBlock(HWND hwnd);
+
+/* ---- Window classes and windows ---- */
+
+/* Registers (or re-registers) an application class; names starting with '#' belong to the
+ * system. Class styles are accepted and kept for painting, which this system does not do. */
+BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      ULONG cbWindowData);
+/* Positions and sizes are kept as given (dialog units for windows made from dialog templates).
+ * A visible top-level window becomes the active window. */
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
+                     LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                     PVOID pCtlData, PVOID pPresParams);
+/* A frame (WC_FRAME) titled pszTitle and, when pszClientClass names a class, its client window
+ * with identifier FID_CLIENT, owned by the frame. hmod and idResources name the frame's icon and
+ * menu resources, which this system does not draw; they are not examined. */
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
+                        PCSZ pszClientClass, PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod,
+                        ULONG idResources, PHWND phwndClient);
+/* The window receives WM_DESTROY while its children still exist, then its children are
+ * destroyed the same way, then the window. */
+BOOL WinDestroyWindow(HWND hwnd);
+/* Whether hwnd names a window; the anchor block is not examined. */
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+
+HWND WinQueryWindow(HWND hwnd, LONG cmd);
+/* The child of hwndParent with that identifier (the topmost, should several share it). */
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+/* Copies the class name, bounded and terminated; answers the length copied. */
+LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                     ULONG fl);
+
+/* ---- Activation and focus ----
+ * Only top-level windows are active. Activating a window brings it to the top of the z-order;
+ * focusing a window activates its top-level window. When the active window is destroyed, the
+ * next visible top-level window below it (else the topmost) becomes active and gets the focus. */
+
+HWND WinQueryActiveWindow(HWND hwndDesktop);
+BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+/* HWND_DESKTOP as the window takes the focus from every window. */
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
+HWND WinQueryFocus(HWND hwndDesktop);
+
+/* ---- Messages ---- */
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* The default handling of every window: 0 for every message. */
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+/* The default handling of a dialog: WM_INITDLG answers FALSE (the system sets the focus);
+ * WM_CONTROL answers 0; WM_CLOSE destroys a top-level dialog and does nothing more than answer
+ * 0 for a dialog inside another window (a notebook page: the notebook closes its pages); every
+ * other message gets the handling of the dialog window's class. */
+MRESULT WinDefDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+/* ---- Window words and text ---- */
+
+/* index + the size of the value must lie within the window's words. */
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index);
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul);
+ULONG WinQueryWindowULong(HWND hwnd, LONG index);
+
+/* A null text sets the empty text. */
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+/* Copies the text, bounded and terminated; answers the length copied. */
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCHAR pchBuffer);
+LONG WinQueryWindowTextLength(HWND hwnd);
+
+/* ---- Input ---- */
+
+/* The state of a key with the input being processed: KS_DOWN while it is down, KS_TOGGLE
+ * flipped by every press. */
+LONG WinGetKeyState(HWND hwndDesktop, LONG vkey);
+
+/* ---- Resources ---- */
+
+/* Copies string id of the module, bounded and terminated, and answers its length; 0 and an
+ * empty buffer when the module has no such string. Module 0 has no resources. */
+LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
+/* Creates the dialog idDlg of the module with its dialog procedure and sends it WM_INITDLG with
+ * pCreateParams. 0 when the module has no such dialog or a window cannot be created. */
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams);
+
+WP_END_DECLS
