@@ -1,0 +1,160 @@
+// The resource compiler as the build runs it: a bad script is rejected with "file:line: reason"
+// on standard error, a non-zero exit and no output; a good one lists its inputs for the build.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scratch_dir.h"
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitStatus;
+    std::string errors;
+};
+
+ToolRun RunWprc(const ScratchDir &scratch, std::vector<std::string> args)
+{
+    std::string errorsFile = (scratch.Path() / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    args.insert(args.begin(), WPRC);
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, WPRC, &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::vector<char> errors = ReadBytes(errorsFile);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string(errors.begin(), errors.end())};
+}
+
+struct BadScript {
+    const char *name;
+    const char *script;
+    int line;
+    const char *reason;
+    const char *header = ""; // written as extra.h beside the script
+    const char *errorFile = "bad.rc";
+};
+
+const BadScript kBadScripts[] = {
+    {"unknown name", "STRINGTABLE { IDS_MISSING, \"x\" }", 1, "unknown name 'IDS_MISSING'"},
+    {"duplicate string id", "STRINGTABLE {\n 5, \"a\"\n 2 + 3, \"b\"\n}", 3,
+     "duplicate string id 5 (first at "},
+    {"duplicate dialog id",
+     "DIALOG 7 { FRAME \"a\", 1, 0, 0, 1, 1, WC_FRAME, 0 }\n"
+     "DIALOG 7 { FRAME \"b\", 1, 0, 0, 1, 1, WC_FRAME, 0 }",
+     2, "duplicate dialog id 7"},
+    {"unterminated string", "STRINGTABLE { 1, \"abc }", 1, "unterminated string"},
+    {"missing field", "DIALOG 1 { FRAME \"f\", 1, 0, 0, 10, 10, WC_FRAME }", 1, "missing style"},
+    {"missing text", "STRINGTABLE { 1 }", 1, "missing text"},
+    {"id out of range", "STRINGTABLE { 65536, \"x\" }", 1,
+     "string id 65536 out of range (0 to 65535)"},
+    {"position out of range", "DIALOG 1 { FRAME \"f\", 1, -40000, 0, 1, 1, WC_FRAME, 0 }", 1,
+     "x -40000 out of range (-32768 to 32767)"},
+    {"control data out of range", "DIALOG 1 { FRAME \"f\", 1, 0, 0, 1, 1, WC_FRAME, 0 DATA 256 }",
+     1, "control data byte 256 out of range"},
+    {"style out of range", "DIALOG 1 { FRAME \"f\", 1, 0, 0, 1, 1, WC_FRAME, -1 }", 1,
+     "style -1 out of range"},
+    {"unreadable include", "#include \"nowhere.h\"", 1, "cannot read include \"nowhere.h\""},
+    {"text where a number belongs", "STRINGTABLE { WC_STATIC, \"x\" }", 1,
+     "'WC_STATIC' is a string, not a number"},
+    {"number where a class belongs", "DIALOG 1 { FRAME \"f\", 1, 0, 0, 1, 1, WS_VISIBLE, 0 }", 1,
+     "'WS_VISIBLE' is not defined as a string"},
+    {"control before the frame", "DIALOG 1 {\n CONTROL \"c\", 2, 0, 0, 1, 1, WC_STATIC, 0 }", 2,
+     "FRAME must come before"},
+    {"dialog without items", "DIALOG 1 { }", 1, "the dialog has no FRAME"},
+    {"block never closed", "STRINGTABLE {\n 1, \"x\"", 2, "missing '}' at the end of the script"},
+    {"unknown statement", "STRINGTABEL { }", 1, "expected STRINGTABLE or DIALOG"},
+    {"unknown directive", "#pragma once", 1, "unknown directive '#pragma'"},
+    {"definition using itself", "#define LOOP LOOP + 1\nSTRINGTABLE { LOOP, \"x\" }", 1,
+     "'LOOP' is defined in terms of itself"},
+    {"bad number", "STRINGTABLE { 12ab, \"x\" }", 1, "bad number '12ab'"},
+    {"character outside the language", "STRINGTABLE { 1 @ 2, \"x\" }", 1,
+     "unexpected character '@'"},
+    {"character outside ASCII", "STRINGTABLE { 1, \"caf\xC3\xA9\" }", 1, "character outside ASCII"},
+    {"null character", "STRINGTABLE { 1, \"a\\0b\" }", 1, "null character in a string"},
+    {"escape wider than a byte", "STRINGTABLE { 1, \"\\x81be\" }", 1, "escape out of range"},
+    {"unterminated comment", "/* no end\nSTRINGTABLE { }", 1, "unterminated comment"},
+    {"bad definition in a header", "#include \"extra.h\"\nSTRINGTABLE { BROKEN, \"x\" }", 3,
+     "expected a number or a name, found the end of the line", "// extra\n\n#define BROKEN (1 +\n",
+     "extra.h"},
+};
+
+TEST(ResourceCompiler, RejectsABadScriptWithItsFileAndLine)
+{
+    for (const BadScript &c : kBadScripts) {
+        ScratchDir scratch;
+        std::string script =
+            scratch.Write("bad.rc", std::string("#include \"win/window_styles.h\"\n") + c.script);
+        scratch.Write("extra.h", c.header);
+        std::string output = (scratch.Path() / "out.wpres").string();
+        ToolRun run = RunWprc(scratch, {"-I", HOST_DIR, "-o", output, script});
+
+        // The script's first line is the include of the window styles.
+        int line = std::string(c.errorFile) == "bad.rc" ? c.line + 1 : c.line;
+        std::string where =
+            (scratch.Path() / c.errorFile).string() + ":" + std::to_string(line) + ": ";
+        EXPECT_EQ(run.exitStatus, 1) << c.name;
+        EXPECT_EQ(run.errors.rfind(where, 0), 0u) << c.name << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << c.name << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+            << c.name << ": one line";
+        EXPECT_FALSE(fs::exists(output)) << c.name;
+    }
+}
+
+TEST(ResourceCompiler, WrongUsageAndUnreadableScriptAreReported)
+{
+    ScratchDir scratch;
+    std::string output = (scratch.Path() / "out.wpres").string();
+    std::string missing = (scratch.Path() / "missing.rc").string();
+
+    ToolRun usage = RunWprc(scratch, {"-o", output});
+    EXPECT_EQ(usage.exitStatus, 2);
+    EXPECT_EQ(usage.errors.rfind("usage: wprc", 0), 0u) << usage.errors;
+
+    ToolRun unreadable = RunWprc(scratch, {"-o", output, missing});
+    EXPECT_EQ(unreadable.exitStatus, 1);
+    EXPECT_EQ(unreadable.errors, "wprc: cannot read " + missing + ": No such file or directory\n");
+    EXPECT_FALSE(fs::exists(output));
+}
+
+// The build compiles a script again when the script or any header it reads changes.
+TEST(ResourceCompiler, DependencyFileNamesTheScriptAndEveryHeaderItReads)
+{
+    ScratchDir scratch;
+    fs::create_directory(scratch.Path() / "inc");
+    scratch.Write("inc/outer.h", "#include \"inner.h\"\n#define OUTER (INNER + 1)\n");
+    scratch.Write("inc/inner.h", "#include <stdint.h>\n#define INNER 41\n");
+    std::string script =
+        scratch.Write("good.rc", "#include \"outer.h\"\nSTRINGTABLE { OUTER, \"x\" }\n");
+    std::string output = (scratch.Path() / "out.wpres").string();
+    std::string depfile = (scratch.Path() / "out.d").string();
+
+    ToolRun run = RunWprc(
+        scratch, {"-I", (scratch.Path() / "inc").string(), "-d", depfile, "-o", output, script});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    std::vector<char> rule = ReadBytes(depfile);
+    EXPECT_EQ(std::string(rule.begin(), rule.end()),
+              output + ": " + script + " " + (scratch.Path() / "inc/outer.h").string() + " " +
+                  (scratch.Path() / "inc/inner.h").string() + "\n");
+}
+
+} // namespace
