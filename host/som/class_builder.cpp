@@ -136,6 +136,18 @@ SOMObject *NewObject(SOMClass *cls)
     return obj;
 }
 
+bool FindMethodStubs(SOMClass *cls, const char *methodName, somMethodPtr *redispatchStub,
+                     somMethodPtr *applyStub)
+{
+    somString name = const_cast<char *>(methodName);
+    const MethodInfo *method = FindMethod(InfoOf(cls), &name);
+    if (!method)
+        return false;
+    *redispatchStub = method->redispatchStub;
+    *applyStub = method->applyStub;
+    return true;
+}
+
 SOMClass *FindRegisteredClass(const std::string &name)
 {
     auto &classes = TheRegistry().classes;

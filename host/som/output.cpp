@@ -4,6 +4,7 @@
 #include <string>
 
 #include "som/som.h"
+#include "spy/spy.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int somPrintf(PCSZ format, ...)
     std::vsnprintf(text.data(), text.size(), format, ap);
     va_end(ap);
     text.pop_back();
+    spy::Note("somPrintf", {spy::Text(text.c_str())});
     for (char c : text)
         SOMOutCharRoutine(c);
     return length;

@@ -22,6 +22,10 @@ somDToken InstanceToken(SOMClass *cls);
 somMethodTab *ParentMtab(SOMClass *cls);
 SOMObject *NewObject(SOMClass *cls);
 
+// The stubs registered with a method that `cls` responds to; false when it has no such method.
+bool FindMethodStubs(SOMClass *cls, const char *methodName, somMethodPtr *redispatchStub,
+                     somMethodPtr *applyStub);
+
 // A registered class by name, or null.
 SOMClass *FindRegisteredClass(const std::string &name);
 // The module file registered for a class name, or null.

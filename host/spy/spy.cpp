@@ -23,6 +23,12 @@ std::vector<Call> &Record()
     return calls;
 }
 
+std::function<void(const Call &)> &Observer()
+{
+    static std::function<void(const Call &)> observer;
+    return observer;
+}
+
 std::vector<Fault> &Faults()
 {
     static std::vector<Fault> faults;
@@ -58,6 +64,8 @@ std::string Format(const Call &call)
     return line + ") -> " + FormatValue(call.result);
 }
 
+void Observe(std::function<void(const Call &)> observer) { Observer() = std::move(observer); }
+
 void FailNext(std::string_view op, int count, int skip)
 {
     if (count <= 0)
@@ -77,11 +85,13 @@ namespace detail {
 void Record(std::string_view name, std::initializer_list<Value> args, Value result)
 {
     spy::Record().push_back({std::string(name), std::vector<Value>(args), std::move(result)});
+    if (Observer())
+        Observer()(spy::Record().back());
 }
 
 std::size_t Begin(std::string_view name, std::initializer_list<Value> args)
 {
-    spy::Record().push_back({std::string(name), std::vector<Value>(args), Value{std::uint64_t{0}}});
+    Record(name, args, Value{std::uint64_t{0}});
     return spy::Record().size() - 1;
 }
 

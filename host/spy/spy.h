@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ void Stop();
 void Clear();
 const std::vector<Call> &Calls();
 std::string Format(const Call &call);
+
+// Calls `observer` with every call as it is recorded (null to stop), so a test can look at the
+// state of the system at that moment.
+void Observe(std::function<void(const Call &)> observer);
 
 // Makes `op` fail for `count` calls, after letting the next `skip` calls through.
 void FailNext(std::string_view op, int count, int skip = 0);
