@@ -54,7 +54,10 @@ std::string NameOf(SOMClass *cls)
     return MethodOf<somTD_SOMClass_somGetName>(cls->mtab, SOMClassClassData.somGetName)(cls);
 }
 
-bool IsLive(WPObject *obj) { return obj && TheDesktop().objects.count(obj) == 1; }
+bool IsLive(WPObject *obj)
+{
+    return obj && TheDesktop().objects.count(obj) == 1;
+}
 
 // somNew and wpInitData; the object then has its shell state.
 WPObject *NewObject(SOMClass *cls)
@@ -162,8 +165,8 @@ WPObject *RestoreObject(ObjectId id, std::string *error)
     auto &[record, values] = *stored;
     if (!SOMClassMgrObject)
         return Fail<WPObject *>(error, "the object runtime is not started", nullptr);
-    SOMClass *cls =
-        SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString(record.className.c_str()), 0, 0);
+    SOMClass *cls = SOMClassMgr_somFindClass(SOMClassMgrObject,
+                                             somIdFromString(record.className.c_str()), 0, 0);
     if (!IsObjectClass(cls))
         return Fail<WPObject *>(error, "class " + record.className + " is not available", nullptr);
     WPObject *obj = NewObject(cls);
@@ -214,8 +217,14 @@ bool DeleteObject(ObjectId id)
     return desktop.store && desktop.store->Delete(id);
 }
 
-ObjectId IdOf(WPObject *obj) { return IsLive(obj) ? StateOf(obj)->id : 0; }
+ObjectId IdOf(WPObject *obj)
+{
+    return IsLive(obj) ? StateOf(obj)->id : 0;
+}
 
-std::size_t MemoryBlocksOf(WPObject *obj) { return IsLive(obj) ? StateOf(obj)->blocks.size() : 0; }
+std::size_t MemoryBlocksOf(WPObject *obj)
+{
+    return IsLive(obj) ? StateOf(obj)->blocks.size() : 0;
+}
 
 } // namespace shell

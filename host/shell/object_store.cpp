@@ -10,18 +10,19 @@ namespace shell {
 namespace {
 
 // Deleting an object deletes its stored state with it.
-constexpr const char *kSchema = "PRAGMA foreign_keys = ON;"
-                                "CREATE TABLE IF NOT EXISTS objects ("
-                                " id INTEGER PRIMARY KEY,"
-                                " class TEXT NOT NULL,"
-                                " title TEXT NOT NULL,"
-                                " folder TEXT NOT NULL);"
-                                "CREATE TABLE IF NOT EXISTS object_state ("
-                                " object INTEGER NOT NULL REFERENCES objects (id) ON DELETE CASCADE,"
-                                " class TEXT NOT NULL,"
-                                " key INTEGER NOT NULL,"
-                                " value BLOB NOT NULL,"
-                                " PRIMARY KEY (object, class, key))";
+constexpr const char *kSchema =
+    "PRAGMA foreign_keys = ON;"
+    "CREATE TABLE IF NOT EXISTS objects ("
+    " id INTEGER PRIMARY KEY,"
+    " class TEXT NOT NULL,"
+    " title TEXT NOT NULL,"
+    " folder TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS object_state ("
+    " object INTEGER NOT NULL REFERENCES objects (id) ON DELETE CASCADE,"
+    " class TEXT NOT NULL,"
+    " key INTEGER NOT NULL,"
+    " value BLOB NOT NULL,"
+    " PRIMARY KEY (object, class, key))";
 constexpr std::string_view kInsertObject =
     "INSERT INTO objects (class, title, folder) VALUES (?1, ?2, ?3) RETURNING id";
 constexpr std::string_view kUpdateObject =
@@ -41,8 +42,8 @@ constexpr std::string_view kDeleteObject = "DELETE FROM objects WHERE id = ?1";
 
 ObjectRecord RecordOf(const db::CachedStatement &stmt)
 {
-    return {stmt->IntColumn(0), std::string(stmt->TextColumn(1)),
-            std::string(stmt->TextColumn(2)), std::string(stmt->TextColumn(3))};
+    return {stmt->IntColumn(0), std::string(stmt->TextColumn(1)), std::string(stmt->TextColumn(2)),
+            std::string(stmt->TextColumn(3))};
 }
 
 std::span<const std::byte> BytesOf(const std::string &value)

@@ -27,7 +27,8 @@ struct ObjectRecord {
 // Values saved under (class-name string, key number), the bytes as they were given.
 using SavedValues = std::map<std::pair<std::string, ULONG>, std::string>;
 
-class ObjectStore {
+class ObjectStore
+{
   public:
     // Opens the database file `path`, creating the object tables when they are missing. A file
     // that is not a database is refused and left as it is.

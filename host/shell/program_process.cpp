@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "shell/shell_host.h"
+
 extern char **environ;
 
 namespace shell {
@@ -44,7 +46,8 @@ void Watch(pid_t pid)
     }).detach();
 }
 
-class FileActions {
+class FileActions
+{
   public:
     FileActions() { posix_spawn_file_actions_init(&actions_); }
     ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
@@ -99,8 +102,8 @@ std::optional<pid_t> StartProgram(const ProgramDetails &details)
         return std::nullopt;
     pid_t pid = 0;
     // The program is run directly, never through a shell: its name and parameters are data.
-    if (posix_spawnp(&pid, details.program.c_str(), actions.get(), nullptr, argv.data(),
-                     environ) != 0)
+    if (posix_spawnp(&pid, details.program.c_str(), actions.get(), nullptr, argv.data(), environ) !=
+        0)
         return std::nullopt;
     {
         Processes &processes = TheProcesses();

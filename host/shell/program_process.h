@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +20,5 @@ std::vector<std::string> SplitParameters(const std::string &parameters);
 // in its startup directory when one is set. Every started process is reaped when it ends, so
 // none is left behind as a zombie. Nothing when the program cannot be started.
 std::optional<pid_t> StartProgram(const ProgramDetails &details);
-
-// Waits up to `timeout` for a process that StartProgram started to end; its wait status.
-std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout);
 
 } // namespace shell

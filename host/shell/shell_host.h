@@ -5,6 +5,8 @@
 // data records, so a class library's overrides run as they would in the shell.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -48,6 +50,13 @@ std::vector<ObjectRecord> ListObjects();
 std::optional<ObjectRecord> FindObject(const std::string &title);
 // Deletes the stored object and its state. A live object of that id can no longer be saved.
 bool DeleteObject(ObjectId id);
+
+// The process that a program object's running view (its frame) stands for, or 0.
+pid_t ProcessOfView(HWND hwndFrame);
+// Waits up to `timeout` for a process the shell started to end; its wait status (as waitpid
+// gives it), nothing while it runs or for a process the shell did not start. Either way the
+// shell reaps it when it ends.
+std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout);
 
 // The id under which a live object is stored, 0 for anything else.
 ObjectId IdOf(WPObject *obj);

@@ -17,7 +17,10 @@ ObjectState **StateSlot(WPObject *obj)
 
 } // namespace
 
-ObjectState *StateOf(WPObject *obj) { return obj ? *StateSlot(obj) : nullptr; }
+ObjectState *StateOf(WPObject *obj)
+{
+    return obj ? *StateSlot(obj) : nullptr;
+}
 
 void wpobject_wpInitData(WPObject *somSelf)
 {
@@ -67,7 +70,8 @@ BOOL wpobject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulV
     if (ok)
         state->saved[{pszClass, ulKey}] =
             std::string(reinterpret_cast<const char *>(&ulValue), sizeof ulValue);
-    return spy::Ret("wpSaveLong", ok, {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey), spy::V(ulValue)});
+    return spy::Ret("wpSaveLong", ok,
+                    {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey), spy::V(ulValue)});
 }
 
 BOOL wpobject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG pulValue)
