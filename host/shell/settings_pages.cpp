@@ -42,7 +42,8 @@ bool IsNotebook(HWND hwnd)
 
 ULONG InsertPage(HWND notebook, const PagePlacement &placement, PageSource source)
 {
-    if (!IsNotebook(notebook))
+    if (!IsNotebook(notebook) ||
+        (placement.window && !win::host::QueryWindowInfo(placement.window)))
         return 0;
     ForgetClosedNotebooks();
     ULONG pageId = LONGFROMMR(win::Send(notebook, BKM_INSERTPAGE, MPFROMLONG(placement.relative),

@@ -204,6 +204,16 @@ TEST_F(SettingsView, ReleasingTheObjectClosesItsNotebookWhileTheObjectIsWhole)
     EXPECT_FALSE(WinIsWindow(0, frame));
 }
 
+TEST_F(SettingsView, WhenTheShellsPagesFailNoFurtherPageIsAdded)
+{
+    WPObject *obj = Create("Editor");
+    ASSERT_NE(obj, nullptr);
+    spy::FailNext("wpAddSettingsPages", 1);
+    HWND frame = OpenSettings(obj);
+    ASSERT_NE(frame, 0u) << "the notebook still opens";
+    EXPECT_TRUE(Pages(NotebookOf(frame)).empty()) << "neither WPProgram nor the class added one";
+}
+
 TEST_F(SettingsView, InsertSettingsPageChecksTheNotebookAndThePageInfo)
 {
     WPObject *obj = Create("Editor");
@@ -240,6 +250,12 @@ TEST_F(SettingsView, InsertSettingsPageChecksTheNotebookAndThePageInfo)
          [](PAGEINFO &p) {
              p.usPageInsertFlags = BKA_NEXT;
              p.ulPageInsertId = 0xDEAD;
+         },
+         false},
+        {"a page window that is no window", notebook, true,
+         [](PAGEINFO &p) {
+             p.pfnwp = nullptr;
+             p.hwndPage = 0xDEAD;
          },
          false},
         {"no PAGEINFO", notebook, false, nullptr, false},
