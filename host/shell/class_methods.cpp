@@ -4,7 +4,10 @@
 
 namespace shell {
 
-void wpobjectM_wpclsInitData(M_WPObject *somSelf) { spy::Note("wpclsInitData", {spy::V(somSelf)}); }
+void wpobjectM_wpclsInitData(M_WPObject *somSelf)
+{
+    spy::Note("wpclsInitData", {spy::V(somSelf)});
+}
 
 void wpobjectM_wpclsUnInitData(M_WPObject *somSelf)
 {

@@ -2,20 +2,22 @@
 // out. WPObject's instance data is a pointer to it.
 #pragma once
 
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <utility>
 
+#include "shell/object_store.h"
 #include "shell/wpobject.h"
 
 namespace shell {
 
 struct ObjectState {
+    ObjectId id = 0; // 0 until the object is first stored
+    std::string className;
     std::string title;
+    std::string folder;
     // The object's stored state: values saved under a class-name string and a key number.
-    std::map<std::pair<std::string, ULONG>, std::string> saved;
+    // Restoring fills it from the store; saving writes it there.
+    SavedValues saved;
     std::set<void *> blocks; // from wpAllocMem, not yet freed
 };
 

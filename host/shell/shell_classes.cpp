@@ -31,7 +31,10 @@ struct Override {
     somMethodPtr method;
 };
 
-template <typename F> somMethodPtr M(F f) { return reinterpret_cast<somMethodPtr>(f); }
+template <typename F> somMethodPtr M(F f)
+{
+    return reinterpret_cast<somMethodPtr>(f);
+}
 
 SOMClass *BuildClass(SOMClass *metaclass, const char *name, SOMClass *parent, LONG dataSize,
                      std::initializer_list<NewMethod> methods,
@@ -45,7 +48,8 @@ SOMClass *BuildClass(SOMClass *metaclass, const char *name, SOMClass *parent, LO
     cdata.instanceDataToken = som::InstanceToken(cls);
     for (const auto &m : methods) {
         somString methodName = const_cast<char *>(m.name);
-        *m.token = som::AddStaticMethod(cls, &methodName, &descriptorName, m.method, nullptr, nullptr);
+        *m.token =
+            som::AddStaticMethod(cls, &methodName, &descriptorName, m.method, nullptr, nullptr);
     }
     for (const auto &o : overrides) {
         somString methodName = const_cast<char *>(o.name);
@@ -72,11 +76,12 @@ SOMClass *MakeMWPObject()
 {
     if (!M_WPObjectClassData.classObject) {
         auto &d = M_WPObjectClassData;
-        d.classObject = BuildClass(Environment(), "M_WPObject", SOMClassClassData.classObject, 0,
-                                   {{"wpclsInitData", &d.wpclsInitData, M(wpobjectM_wpclsInitData)},
-                                    {"wpclsUnInitData", &d.wpclsUnInitData, M(wpobjectM_wpclsUnInitData)},
-                                    {"wpclsQueryTitle", &d.wpclsQueryTitle, M(wpobjectM_wpclsQueryTitle)}},
-                                   {}, M_WPObjectCClassData);
+        d.classObject =
+            BuildClass(Environment(), "M_WPObject", SOMClassClassData.classObject, 0,
+                       {{"wpclsInitData", &d.wpclsInitData, M(wpobjectM_wpclsInitData)},
+                        {"wpclsUnInitData", &d.wpclsUnInitData, M(wpobjectM_wpclsUnInitData)},
+                        {"wpclsQueryTitle", &d.wpclsQueryTitle, M(wpobjectM_wpclsQueryTitle)}},
+                       {}, M_WPObjectCClassData);
     }
     return M_WPObjectClassData.classObject;
 }
@@ -122,17 +127,18 @@ SOMClass *MakeWPProgram()
     if (!WPProgramClassData.classObject) {
         MakeWPObject();
         auto &d = WPProgramClassData;
-        d.classObject = BuildClass(MakeMWPProgram(), "WPProgram", WPObjectClassData.classObject,
-                                   sizeof(ProgramDetails *),
-                                   {{"wpSetProgram", &d.wpSetProgram, M(wpprogram_wpSetProgram)},
-                                    {"wpQueryProgram", &d.wpQueryProgram, M(wpprogram_wpQueryProgram)}},
-                                   {{"wpInitData", M(wpprogram_wpInitData)},
-                                    {"wpUnInitData", M(wpprogram_wpUnInitData)},
-                                    {"wpSaveState", M(wpprogram_wpSaveState)},
-                                    {"wpRestoreState", M(wpprogram_wpRestoreState)},
-                                    {"wpSetup", M(wpprogram_wpSetup)},
-                                    {"wpOpen", M(wpprogram_wpOpen)}},
-                                   WPProgramCClassData);
+        d.classObject = BuildClass(
+            MakeMWPProgram(), "WPProgram", WPObjectClassData.classObject, sizeof(ProgramDetails *),
+            {{"wpSetProgram", &d.wpSetProgram, M(wpprogram_wpSetProgram)},
+             {"wpQueryProgram", &d.wpQueryProgram, M(wpprogram_wpQueryProgram)}},
+            {{"wpInitData", M(wpprogram_wpInitData)},
+             {"wpUnInitData", M(wpprogram_wpUnInitData)},
+             {"wpSaveState", M(wpprogram_wpSaveState)},
+             {"wpRestoreState", M(wpprogram_wpRestoreState)},
+             {"wpSetup", M(wpprogram_wpSetup)},
+             {"wpAddSettingsPages", M(wpprogram_wpAddSettingsPages)},
+             {"wpOpen", M(wpprogram_wpOpen)}},
+            WPProgramCClassData);
     }
     return WPProgramClassData.classObject;
 }
@@ -164,7 +170,8 @@ SOMClass *WPObjectNewClass(LONG majorVersion, LONG minorVersion)
 
 SOMClass *M_WPProgramNewClass(LONG majorVersion, LONG minorVersion)
 {
-    return shell::NewClass("M_WPProgramNewClass", majorVersion, minorVersion, shell::MakeMWPProgram);
+    return shell::NewClass("M_WPProgramNewClass", majorVersion, minorVersion,
+                           shell::MakeMWPProgram);
 }
 
 SOMClass *WPProgramNewClass(LONG majorVersion, LONG minorVersion)

@@ -32,11 +32,12 @@ void wpprogram_wpUnInitData(WPProgram *somSelf);
 BOOL wpprogram_wpSaveState(WPProgram *somSelf);
 BOOL wpprogram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved);
 BOOL wpprogram_wpSetup(WPProgram *somSelf, PSZ pszSetupString);
+BOOL wpprogram_wpAddSettingsPages(WPProgram *somSelf, HWND hwndNotebook);
 HWND wpprogram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param);
 BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
                             PSZ pszStartupDir);
-BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram,
-                              PSZ pszParameters, PSZ pszStartupDir);
+BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram, PSZ pszParameters,
+                              PSZ pszStartupDir);
 
 PSZ wpprogramM_wpclsQueryTitle(M_WPProgram *somSelf);
 

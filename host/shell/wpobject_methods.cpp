@@ -4,6 +4,7 @@
 
 #include "shell/setup_string.h"
 #include "shell/shell_methods.h"
+#include "shell/som_access.h"
 #include "spy/spy.h"
 
 namespace shell {
@@ -11,12 +12,15 @@ namespace {
 
 ObjectState **StateSlot(WPObject *obj)
 {
-    return static_cast<ObjectState **>(somDataResolve(obj, WPObjectCClassData.instanceDataToken));
+    return InstanceData<ObjectState *>(obj, WPObjectCClassData.instanceDataToken);
 }
 
 } // namespace
 
-ObjectState *StateOf(WPObject *obj) { return obj ? *StateSlot(obj) : nullptr; }
+ObjectState *StateOf(WPObject *obj)
+{
+    return obj ? *StateSlot(obj) : nullptr;
+}
 
 void wpobject_wpInitData(WPObject *somSelf)
 {
@@ -66,7 +70,8 @@ BOOL wpobject_wpSaveLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, ULONG ulV
     if (ok)
         state->saved[{pszClass, ulKey}] =
             std::string(reinterpret_cast<const char *>(&ulValue), sizeof ulValue);
-    return spy::Ret("wpSaveLong", ok, {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey), spy::V(ulValue)});
+    return spy::Ret("wpSaveLong", ok,
+                    {spy::V(somSelf), spy::Text(pszClass), spy::V(ulKey), spy::V(ulValue)});
 }
 
 BOOL wpobject_wpRestoreLong(WPObject *somSelf, PSZ pszClass, ULONG ulKey, PULONG pulValue)

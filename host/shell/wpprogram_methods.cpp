@@ -2,8 +2,11 @@
 // working directory.
 #include <cstring>
 
+#include "shell/running_view.h"
 #include "shell/setup_string.h"
 #include "shell/shell_methods.h"
+#include "shell/shell_pages.h"
+#include "shell/som_access.h"
 #include "spy/spy.h"
 
 namespace shell {
@@ -15,13 +18,12 @@ enum : ULONG { kKeyProgram = 1, kKeyParameters = 2, kKeyStartupDir = 3 };
 
 ProgramDetails **DetailsSlot(WPProgram *obj)
 {
-    return static_cast<ProgramDetails **>(
-        somDataResolve(obj, WPProgramCClassData.instanceDataToken));
+    return InstanceData<ProgramDetails *>(obj, WPProgramCClassData.instanceDataToken);
 }
 
 template <typename F> F Parent(somMToken token)
 {
-    return reinterpret_cast<F>(somParentResolve(WPProgramCClassData.parentMtab, token));
+    return MethodOf<F>(WPProgramCClassData.parentMtab, token);
 }
 
 void RestoreString(WPProgram *obj, ULONG key, std::string &value)
@@ -46,7 +48,10 @@ bool CopyBounded(PSZ target, ULONG cbBuffer, const std::string &value)
 
 } // namespace
 
-ProgramDetails *ProgramOf(WPProgram *obj) { return obj ? *DetailsSlot(obj) : nullptr; }
+ProgramDetails *ProgramOf(WPProgram *obj)
+{
+    return obj ? *DetailsSlot(obj) : nullptr;
+}
 
 void wpprogram_wpInitData(WPProgram *somSelf)
 {
@@ -64,7 +69,7 @@ void wpprogram_wpUnInitData(WPProgram *somSelf)
 BOOL wpprogram_wpSaveState(WPProgram *somSelf)
 {
     if (ProgramDetails *details = ProgramOf(somSelf)) {
-            wpobject_wpSaveString(somSelf, kProgramClass, kKeyProgram, details->program.data());
+        wpobject_wpSaveString(somSelf, kProgramClass, kKeyProgram, details->program.data());
         wpobject_wpSaveString(somSelf, kProgramClass, kKeyParameters, details->parameters.data());
         wpobject_wpSaveString(somSelf, kProgramClass, kKeyStartupDir, details->startupDir.data());
     }
@@ -78,7 +83,8 @@ BOOL wpprogram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved)
         RestoreString(somSelf, kKeyParameters, details->parameters);
         RestoreString(somSelf, kKeyStartupDir, details->startupDir);
     }
-    return Parent<somTD_WPObject_wpRestoreState>(WPObjectClassData.wpRestoreState)(somSelf, ulReserved);
+    return Parent<somTD_WPObject_wpRestoreState>(WPObjectClassData.wpRestoreState)(somSelf,
+                                                                                   ulReserved);
 }
 
 BOOL wpprogram_wpSetup(WPProgram *somSelf, PSZ pszSetupString)
@@ -96,9 +102,26 @@ BOOL wpprogram_wpSetup(WPProgram *somSelf, PSZ pszSetupString)
     return Parent<somTD_WPObject_wpSetup>(WPObjectClassData.wpSetup)(somSelf, pszSetupString);
 }
 
+BOOL wpprogram_wpAddSettingsPages(WPProgram *somSelf, HWND hwndNotebook)
+{
+    if (!Parent<somTD_WPObject_wpAddSettingsPages>(WPObjectClassData.wpAddSettingsPages)(
+            somSelf, hwndNotebook))
+        return FALSE;
+    return InsertProgramPage(somSelf, hwndNotebook) != 0;
+}
+
+// The running view is WPProgram's own, and what opening a program object does by default.
 HWND wpprogram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param)
 {
-    return Parent<somTD_WPObject_wpOpen>(WPObjectClassData.wpOpen)(somSelf, hwndCnr, ulView, param);
+    if (ulView != OPEN_RUNNING && ulView != OPEN_DEFAULT)
+        return Parent<somTD_WPObject_wpOpen>(WPObjectClassData.wpOpen)(somSelf, hwndCnr, ulView,
+                                                                       param);
+    return spy::Nested("wpOpen", {spy::V(somSelf), spy::V(hwndCnr), spy::V(ulView), spy::V(param)},
+                       [&] {
+                           if (spy::ShouldFail("wpOpen"))
+                               return HWND(0);
+                           return OpenRunningView(somSelf);
+                       });
 }
 
 BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
@@ -115,8 +138,8 @@ BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameter
                      spy::Text(pszStartupDir)});
 }
 
-BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram,
-                              PSZ pszParameters, PSZ pszStartupDir)
+BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram, PSZ pszParameters,
+                              PSZ pszStartupDir)
 {
     ProgramDetails *details = ProgramOf(somSelf);
     BOOL ok = details && CopyBounded(pszProgram, cbBuffer, details->program) &&

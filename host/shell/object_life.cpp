@@ -1,0 +1,230 @@
+// The life of desktop objects as the shell leads it: creation, saving, restoring and release,
+// each step an object method called by offset resolution so that a class library's overrides
+// run; and the life of classes (wpclsInitData once, wpclsUnInitData).
+#include <set>
+
+#include "shell/shell_host.h"
+#include "shell/shell_methods.h"
+#include "shell/som_access.h"
+#include "shell/views.h"
+
+namespace shell {
+namespace {
+
+struct Desktop {
+    std::optional<ObjectStore> store;
+    std::set<WPObject *> objects; // live objects the shell created or restored
+    std::set<SOMClass *> initialisedClasses;
+};
+
+Desktop &TheDesktop()
+{
+    static Desktop desktop;
+    return desktop;
+}
+
+template <typename T> T Fail(std::string *error, std::string why, T result)
+{
+    if (error)
+        *error = std::move(why);
+    return result;
+}
+
+SOMClass *ParentOf(SOMClass *cls)
+{
+    return MethodOf<somTD_SOMClass_somGetParent>(cls->mtab, SOMClassClassData.somGetParent)(cls);
+}
+
+// A class object of WPObject or of a class derived from it.
+bool IsObjectClass(SOMClass *cls)
+{
+    if (!cls || !WPObjectClassData.classObject)
+        return false;
+    auto isA = MethodOf<somTD_SOMObject_somIsA>(cls->mtab, SOMObjectClassData.somIsA);
+    if (!isA(cls, SOMClassClassData.classObject))
+        return false;
+    for (SOMClass *c = cls; c; c = ParentOf(c))
+        if (c == WPObjectClassData.classObject)
+            return true;
+    return false;
+}
+
+std::string NameOf(SOMClass *cls)
+{
+    return MethodOf<somTD_SOMClass_somGetName>(cls->mtab, SOMClassClassData.somGetName)(cls);
+}
+
+bool IsLive(WPObject *obj)
+{
+    return obj && TheDesktop().objects.count(obj) == 1;
+}
+
+// somNew and wpInitData; the object then has its shell state.
+WPObject *NewObject(SOMClass *cls)
+{
+    InitClass(cls);
+    WPObject *obj = SOMClass_somNew(cls);
+    if (!obj)
+        return nullptr;
+    WPObject_wpInitData(obj);
+    if (!StateOf(obj)) {
+        // A class whose wpInitData never reached WPObject's: the shell cannot keep the object.
+        WPObject_wpUnInitData(obj);
+        SOMObject_somFree(obj);
+        return nullptr;
+    }
+    TheDesktop().objects.insert(obj);
+    return obj;
+}
+
+} // namespace
+
+bool SetObjectStore(const char *path, std::string *error)
+{
+    std::optional<ObjectStore> store;
+    if (path) {
+        store = ObjectStore::Open(path, error);
+        if (!store)
+            return false;
+    }
+    TheDesktop().store = std::move(store);
+    return true;
+}
+
+bool InitClass(SOMClass *cls)
+{
+    if (!IsObjectClass(cls))
+        return false;
+    if (TheDesktop().initialisedClasses.insert(cls).second)
+        M_WPObject_wpclsInitData(cls);
+    return true;
+}
+
+bool UnInitClass(SOMClass *cls)
+{
+    if (TheDesktop().initialisedClasses.erase(cls) == 0)
+        return false;
+    M_WPObject_wpclsUnInitData(cls);
+    return true;
+}
+
+WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, const char *folder,
+                       std::string *error)
+{
+    if (!IsObjectClass(cls))
+        return Fail<WPObject *>(error, "not a class of desktop objects", nullptr);
+    if (!title || !*title || !folder)
+        return Fail<WPObject *>(error, "an object needs a title and a folder", nullptr);
+    if (!TheDesktop().store)
+        return Fail<WPObject *>(error, "no object store is set", nullptr);
+    WPObject *obj = NewObject(cls);
+    if (!obj)
+        return Fail<WPObject *>(error, "cannot create an object of class " + NameOf(cls), nullptr);
+    ObjectState *state = StateOf(obj);
+    state->className = NameOf(cls);
+    state->title = title;
+    state->folder = folder;
+    std::string setupString = setup ? setup : "";
+    if (!WPObject_wpSetup(obj, setupString.data())) {
+        ReleaseObject(obj);
+        return Fail<WPObject *>(error, "setup string refused: " + setupString, nullptr);
+    }
+    if (!SaveObject(obj, error)) {
+        ReleaseObject(obj);
+        return nullptr;
+    }
+    return obj;
+}
+
+bool SaveObject(WPObject *obj, std::string *error)
+{
+    if (!IsLive(obj))
+        return Fail(error, "not a desktop object", false);
+    Desktop &desktop = TheDesktop();
+    if (!desktop.store)
+        return Fail(error, "no object store is set", false);
+    if (!WPObject_wpSaveState(obj))
+        return Fail(error, "the object did not save its state", false);
+    ObjectState *state = StateOf(obj);
+    auto id = desktop.store->Save({state->id, state->className, state->title, state->folder},
+                                  state->saved, error);
+    if (!id)
+        return false;
+    state->id = *id;
+    return true;
+}
+
+WPObject *RestoreObject(ObjectId id, std::string *error)
+{
+    Desktop &desktop = TheDesktop();
+    if (!desktop.store)
+        return Fail<WPObject *>(error, "no object store is set", nullptr);
+    auto stored = desktop.store->Load(id);
+    if (!stored)
+        return Fail<WPObject *>(error, "no object " + std::to_string(id) + " is stored", nullptr);
+    auto &[record, values] = *stored;
+    if (!SOMClassMgrObject)
+        return Fail<WPObject *>(error, "the object runtime is not started", nullptr);
+    SOMClass *cls = SOMClassMgr_somFindClass(SOMClassMgrObject,
+                                             somIdFromString(record.className.c_str()), 0, 0);
+    if (!IsObjectClass(cls))
+        return Fail<WPObject *>(error, "class " + record.className + " is not available", nullptr);
+    WPObject *obj = NewObject(cls);
+    if (!obj)
+        return Fail<WPObject *>(error, "cannot create an object of class " + record.className,
+                                nullptr);
+    ObjectState *state = StateOf(obj);
+    state->id = record.id;
+    state->className = record.className;
+    state->title = record.title;
+    state->folder = record.folder;
+    state->saved = std::move(values);
+    if (!WPObject_wpRestoreState(obj, 0)) {
+        ReleaseObject(obj);
+        return Fail<WPObject *>(error, "object " + std::to_string(id) + " refused its stored state",
+                                nullptr);
+    }
+    return obj;
+}
+
+bool ReleaseObject(WPObject *obj)
+{
+    if (!IsLive(obj))
+        return false;
+    // Its windows go first: the pages hear WM_CLOSE while the object is still whole.
+    CloseViewsOf(obj);
+    TheDesktop().objects.erase(obj);
+    WPObject_wpUnInitData(obj);
+    SOMObject_somFree(obj);
+    return true;
+}
+
+std::vector<ObjectRecord> ListObjects()
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store ? desktop.store->List() : std::vector<ObjectRecord>();
+}
+
+std::optional<ObjectRecord> FindObject(const std::string &title)
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store ? desktop.store->FindByTitle(title) : std::nullopt;
+}
+
+bool DeleteObject(ObjectId id)
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store && desktop.store->Delete(id);
+}
+
+ObjectId IdOf(WPObject *obj)
+{
+    return IsLive(obj) ? StateOf(obj)->id : 0;
+}
+
+std::size_t MemoryBlocksOf(WPObject *obj)
+{
+    return IsLive(obj) ? StateOf(obj)->blocks.size() : 0;
+}
+
+} // namespace shell

@@ -1,0 +1,181 @@
+#include "shell/object_store.h"
+
+#include <cstddef>
+#include <span>
+
+#include "db/transaction.h"
+#include "spy/spy.h"
+
+namespace shell {
+namespace {
+
+// Deleting an object deletes its stored state with it.
+constexpr const char *kSchema =
+    "PRAGMA foreign_keys = ON;"
+    "CREATE TABLE IF NOT EXISTS objects ("
+    " id INTEGER PRIMARY KEY,"
+    " class TEXT NOT NULL,"
+    " title TEXT NOT NULL,"
+    " folder TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS object_state ("
+    " object INTEGER NOT NULL REFERENCES objects (id) ON DELETE CASCADE,"
+    " class TEXT NOT NULL,"
+    " key INTEGER NOT NULL,"
+    " value BLOB NOT NULL,"
+    " PRIMARY KEY (object, class, key))";
+constexpr std::string_view kInsertObject =
+    "INSERT INTO objects (class, title, folder) VALUES (?1, ?2, ?3) RETURNING id";
+constexpr std::string_view kUpdateObject =
+    "UPDATE objects SET class = ?2, title = ?3, folder = ?4 WHERE id = ?1";
+constexpr std::string_view kDeleteValues = "DELETE FROM object_state WHERE object = ?1";
+constexpr std::string_view kInsertValue =
+    "INSERT INTO object_state (object, class, key, value) VALUES (?1, ?2, ?3, ?4)";
+// One statement reads the row and its state from the same snapshot; an object without stored
+// values gives one row whose column 4 is 0.
+constexpr std::string_view kSelectObject =
+    "SELECT o.id, o.class, o.title, o.folder, s.object IS NOT NULL, s.class, s.key, s.value"
+    " FROM objects o LEFT JOIN object_state s ON s.object = o.id WHERE o.id = ?1";
+constexpr std::string_view kSelectAll = "SELECT id, class, title, folder FROM objects ORDER BY id";
+constexpr std::string_view kSelectByTitle =
+    "SELECT id, class, title, folder FROM objects WHERE title = ?1 ORDER BY id LIMIT 1";
+constexpr std::string_view kDeleteObject = "DELETE FROM objects WHERE id = ?1";
+
+ObjectRecord RecordOf(const db::CachedStatement &stmt)
+{
+    return {stmt->IntColumn(0), std::string(stmt->TextColumn(1)), std::string(stmt->TextColumn(2)),
+            std::string(stmt->TextColumn(3))};
+}
+
+std::span<const std::byte> BytesOf(const std::string &value)
+{
+    return std::as_bytes(std::span(value.data(), value.size()));
+}
+
+} // namespace
+
+std::optional<ObjectStore> ObjectStore::Open(const std::string &path, std::string *error)
+{
+    auto conn = db::Connection::Open(path, error);
+    if (!conn)
+        return std::nullopt;
+    if (!conn->Execute(kSchema)) {
+        if (error)
+            *error = path + ": " + conn->LastError();
+        return std::nullopt;
+    }
+    return ObjectStore(std::move(*conn));
+}
+
+std::optional<ObjectId> ObjectStore::WriteRow(const ObjectRecord &record)
+{
+    if (record.id == 0) {
+        auto stmt = conn_.Cached(kInsertObject);
+        if (!stmt || !stmt->Bind(1, record.className) || !stmt->Bind(2, record.title) ||
+            !stmt->Bind(3, record.folder) || stmt->Step() != db::StepResult::Row)
+            return std::nullopt;
+        ObjectId id = stmt->IntColumn(0);
+        if (stmt->Step() != db::StepResult::Done)
+            return std::nullopt;
+        return id;
+    }
+    auto stmt = conn_.Cached(kUpdateObject);
+    if (!stmt || !stmt->Bind(1, record.id) || !stmt->Bind(2, record.className) ||
+        !stmt->Bind(3, record.title) || !stmt->Bind(4, record.folder) ||
+        stmt->Step() != db::StepResult::Done || conn_.Changes() != 1)
+        return std::nullopt;
+    return record.id;
+}
+
+bool ObjectStore::WriteValues(ObjectId id, const SavedValues &values)
+{
+    {
+        auto stmt = conn_.Cached(kDeleteValues);
+        if (!stmt || !stmt->Bind(1, id) || stmt->Step() != db::StepResult::Done)
+            return false;
+    }
+    for (const auto &[name, value] : values) {
+        // Fault injection stops a save halfway, after the old state is gone.
+        if (spy::ShouldFail("WriteObjectState"))
+            return false;
+        auto stmt = conn_.Cached(kInsertValue);
+        if (!stmt || !stmt->Bind(1, id) || !stmt->Bind(2, name.first) ||
+            !stmt->Bind(3, std::int64_t{name.second}) || !stmt->Bind(4, BytesOf(value)) ||
+            stmt->Step() != db::StepResult::Done)
+            return false;
+    }
+    return true;
+}
+
+std::optional<ObjectId> ObjectStore::Save(const ObjectRecord &record, const SavedValues &values,
+                                          std::string *error)
+{
+    auto fail = [&](std::string why) -> std::optional<ObjectId> {
+        if (error)
+            *error = std::move(why);
+        return std::nullopt;
+    };
+    db::Transaction txn(conn_);
+    if (!txn)
+        return fail("cannot write the object store: " + conn_.LastError());
+    auto id = WriteRow(record);
+    if (!id)
+        return record.id ? fail("object " + std::to_string(record.id) + " is no longer stored")
+                         : fail("cannot store a new object: " + conn_.LastError());
+    if (!WriteValues(*id, values) || !txn.Commit())
+        return fail("cannot store the state of object " + std::to_string(*id));
+    return id;
+}
+
+std::optional<std::pair<ObjectRecord, SavedValues>> ObjectStore::Load(ObjectId id)
+{
+    auto stmt = conn_.Cached(kSelectObject);
+    if (!stmt || !stmt->Bind(1, id))
+        return std::nullopt;
+    std::optional<std::pair<ObjectRecord, SavedValues>> object;
+    db::StepResult step;
+    while ((step = stmt->Step()) == db::StepResult::Row) {
+        if (!object)
+            object.emplace(RecordOf(stmt), SavedValues{});
+        if (stmt->IntColumn(4) == 0)
+            continue;
+        auto bytes = stmt->BlobColumn(7);
+        object->second[{std::string(stmt->TextColumn(5)), static_cast<ULONG>(stmt->IntColumn(6))}] =
+            std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    }
+    if (step != db::StepResult::Done)
+        return std::nullopt;
+    return object;
+}
+
+std::vector<ObjectRecord> ObjectStore::List()
+{
+    std::vector<ObjectRecord> records;
+    auto stmt = conn_.Cached(kSelectAll);
+    while (stmt && stmt->Step() == db::StepResult::Row)
+        records.push_back(RecordOf(stmt));
+    return records;
+}
+
+std::optional<ObjectRecord> ObjectStore::FindByTitle(const std::string &title)
+{
+    auto stmt = conn_.Cached(kSelectByTitle);
+    if (!stmt || !stmt->Bind(1, title) || stmt->Step() != db::StepResult::Row)
+        return std::nullopt;
+    return RecordOf(stmt);
+}
+
+bool ObjectStore::Delete(ObjectId id)
+{
+    db::Transaction txn(conn_);
+    if (!txn)
+        return false;
+    {
+        auto stmt = conn_.Cached(kDeleteObject);
+        if (!stmt || !stmt->Bind(1, id) || stmt->Step() != db::StepResult::Done ||
+            conn_.Changes() == 0)
+            return false;
+    }
+    return txn.Commit();
+}
+
+} // namespace shell

@@ -1,0 +1,57 @@
+// Stored desktop objects: one row per object (its class, title and folder) and the object's
+// stored state, the values it saved under a class-name string and a key number. Lives in the
+// desktop's database beside the user profile. Nothing is cached: every call asks the database.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/types.h"
+#include "db/connection.h"
+
+namespace shell {
+
+using ObjectId = std::int64_t;
+
+struct ObjectRecord {
+    ObjectId id = 0;
+    std::string className;
+    std::string title;
+    std::string folder;
+};
+
+// Values saved under (class-name string, key number), the bytes as they were given.
+using SavedValues = std::map<std::pair<std::string, ULONG>, std::string>;
+
+class ObjectStore
+{
+  public:
+    // Opens the database file `path`, creating the object tables when they are missing. A file
+    // that is not a database is refused and left as it is.
+    static std::optional<ObjectStore> Open(const std::string &path, std::string *error);
+
+    // Writes the object's row and replaces its whole stored state, in one transaction: when any
+    // part fails, the stored object stays as it was. A record with id 0 is a new object and gets
+    // its id here. Nothing on failure, with `error` saying why.
+    std::optional<ObjectId> Save(const ObjectRecord &record, const SavedValues &values,
+                                 std::string *error);
+    std::optional<std::pair<ObjectRecord, SavedValues>> Load(ObjectId id);
+    std::vector<ObjectRecord> List();
+    // The first object (lowest id) with this title.
+    std::optional<ObjectRecord> FindByTitle(const std::string &title);
+    // False when there was no such object.
+    bool Delete(ObjectId id);
+
+  private:
+    explicit ObjectStore(db::Connection conn) : conn_(std::move(conn)) {}
+    std::optional<ObjectId> WriteRow(const ObjectRecord &record);
+    bool WriteValues(ObjectId id, const SavedValues &values);
+
+    db::Connection conn_;
+};
+
+} // namespace shell

@@ -1,0 +1,128 @@
+#include "shell/program_process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "shell/shell_host.h"
+
+extern char **environ;
+
+namespace shell {
+namespace {
+
+// Processes started here and, once reaped, their wait status.
+struct Processes {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::map<pid_t, std::optional<int>> status;
+};
+
+// Never destroyed: a watcher thread may still be waiting for its process when the host's
+// process exits.
+Processes &TheProcesses()
+{
+    static Processes *processes = new Processes;
+    return *processes;
+}
+
+// One thread per process waits for exactly that process, so that a child the desktop started in
+// some other way is never reaped here behind its back.
+void Watch(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        Processes &processes = TheProcesses();
+        std::lock_guard lock(processes.mutex);
+        processes.status[pid] = status;
+        processes.ended.notify_all();
+    }).detach();
+}
+
+class FileActions
+{
+  public:
+    FileActions() { posix_spawn_file_actions_init(&actions_); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    FileActions(const FileActions &) = delete;
+    FileActions &operator=(const FileActions &) = delete;
+    posix_spawn_file_actions_t *get() { return &actions_; }
+
+  private:
+    posix_spawn_file_actions_t actions_;
+};
+
+} // namespace
+
+std::vector<std::string> SplitParameters(const std::string &parameters)
+{
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false, quoted = false;
+    for (char c : parameters) {
+        if (c == '"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inArgument)
+                arguments.push_back(std::move(current));
+            current.clear();
+            inArgument = false;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument)
+        arguments.push_back(std::move(current));
+    return arguments;
+}
+
+std::optional<pid_t> StartProgram(const ProgramDetails &details)
+{
+    if (details.program.empty())
+        return std::nullopt;
+    std::vector<std::string> arguments = SplitParameters(details.parameters);
+    arguments.insert(arguments.begin(), details.program);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    FileActions actions;
+    if (!details.startupDir.empty() &&
+        posix_spawn_file_actions_addchdir_np(actions.get(), details.startupDir.c_str()) != 0)
+        return std::nullopt;
+    pid_t pid = 0;
+    // The program is run directly, never through a shell: its name and parameters are data.
+    if (posix_spawnp(&pid, details.program.c_str(), actions.get(), nullptr, argv.data(), environ) !=
+        0)
+        return std::nullopt;
+    {
+        Processes &processes = TheProcesses();
+        std::lock_guard lock(processes.mutex);
+        processes.status[pid] = std::nullopt;
+    }
+    Watch(pid);
+    return pid;
+}
+
+std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout)
+{
+    Processes &processes = TheProcesses();
+    std::unique_lock lock(processes.mutex);
+    auto known = [&] { return processes.status.find(pid); };
+    if (known() == processes.status.end())
+        return std::nullopt;
+    processes.ended.wait_for(lock, timeout, [&] { return known()->second.has_value(); });
+    return known()->second;
+}
+
+} // namespace shell

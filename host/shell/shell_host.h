@@ -1,0 +1,66 @@
+// Host-only control of the shell, for the desktop program and tests: where objects are stored,
+// the life of classes and objects, and what an object still holds. C++.
+//
+// Every object method the shell calls here is called by offset resolution through the class
+// data records, so a class library's overrides run as they would in the shell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/object_store.h"
+#include "shell/wpobject.h"
+
+namespace shell {
+
+// Makes the database file `path` the store of desktop objects (the desktop passes the file that
+// holds the user profile), creating its tables when they are missing and keeping the other
+// contents. A file that is not a database is refused and left untouched; the previous store then
+// stays in effect. A null path sets no store: objects can then be neither saved nor restored.
+bool SetObjectStore(const char *path, std::string *error = nullptr);
+
+// Initialises the class `cls` (a class derived from WPObject) with wpclsInitData, once, as the
+// shell does right after creating a class; UnInitClass undoes it with wpclsUnInitData. Objects
+// are created and restored only for initialised classes, so both do it when needed.
+bool InitClass(SOMClass *cls);
+bool UnInitClass(SOMClass *cls);
+
+// Creates and stores a new object of `cls`: somNew, wpInitData, the title, wpSetup with
+// `setup`, then the first save. Null on failure, with `error` saying why.
+WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, const char *folder,
+                       std::string *error = nullptr);
+// wpSaveState into the object's stored state, then the whole state into the store in one
+// transaction: on failure the stored object stays as it was.
+bool SaveObject(WPObject *obj, std::string *error = nullptr);
+// Rebuilds a stored object in memory: its class is found by name through the class manager
+// (which loads the class library registered for it), then somNew, wpInitData, the stored state
+// and wpRestoreState.
+WPObject *RestoreObject(ObjectId id, std::string *error = nullptr);
+// Closes the object's open views and ends its life in memory: wpUnInitData, somFree. What is
+// stored stays. False for a pointer that is not a live object of the shell.
+bool ReleaseObject(WPObject *obj);
+
+std::vector<ObjectRecord> ListObjects();
+// The stored object with this title (the first one, when several share it).
+std::optional<ObjectRecord> FindObject(const std::string &title);
+// Deletes the stored object and its state. A live object of that id can no longer be saved.
+bool DeleteObject(ObjectId id);
+
+// The process that a program object's running view (its frame) stands for, or 0.
+pid_t ProcessOfView(HWND hwndFrame);
+// Waits up to `timeout` for a process the shell started to end; its wait status (as waitpid
+// gives it), nothing while it runs or for a process the shell did not start. Either way the
+// shell reaps it when it ends.
+std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout);
+
+// The id under which a live object is stored, 0 for anything else.
+ObjectId IdOf(WPObject *obj);
+// Blocks the object obtained with wpAllocMem and has not given back with wpFreeMem.
+std::size_t MemoryBlocksOf(WPObject *obj);
+
+} // namespace shell

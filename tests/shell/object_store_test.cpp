@@ -1,0 +1,181 @@
+// Stored objects: what one process saves another restores, a save that fails halfway changes
+// nothing, a file that is not a database is refused as it is, and the store lists, finds and
+// deletes objects.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "shell/object_store.h"
+#include "shell_fixture.h"
+#include "spy/spy.h"
+
+extern char **environ;
+
+namespace {
+
+using testing::HasSubstr;
+using wpt::SetTestFlags;
+using wpt::TestFlags;
+
+class StoredObjects : public wpt::ShellTest
+{
+  protected:
+    struct HelperRun {
+        int exitCode = -1;
+        std::string output;
+    };
+
+    // Runs object_helper on this desktop in a process of its own.
+    HelperRun RunHelper(shell::ObjectId id, std::optional<ULONG> flags = std::nullopt)
+    {
+        std::string idText = std::to_string(id);
+        std::string flagsText = flags ? std::to_string(*flags) : std::string();
+        std::vector<char *> argv = {const_cast<char *>(WPT_OBJECT_HELPER), database_.data(),
+                                    idText.data()};
+        if (flags)
+            argv.push_back(flagsText.data());
+        argv.push_back(nullptr);
+
+        HelperRun run;
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return run;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, WPT_OBJECT_HELPER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        char buffer[512];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            run.output.append(buffer, static_cast<std::size_t>(n));
+        close(pipeFds[0]);
+        int status = 0;
+        if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+        return run;
+    }
+};
+
+TEST_F(StoredObjects, WhatOneProcessSavesAnotherRestores)
+{
+    WPObject *obj =
+        Create("Editor", "EXENAME=/usr/bin/vi;PARAMETERS=-R \"my file\";STARTUPDIR=/tmp");
+    ASSERT_NE(obj, nullptr);
+    SetTestFlags(obj, 0x105);
+    ASSERT_TRUE(shell::SaveObject(obj));
+    SetTestFlags(obj, 0x3); // not saved: the other process must not see it
+    shell::ObjectId id = shell::IdOf(obj);
+    ASSERT_NE(id, 0);
+
+    HelperRun run = RunHelper(id, 0x2);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "WPTestProgram|Editor|Desktop|261|/usr/bin/vi|-R \"my file\"|/tmp\n");
+
+    Release(obj);
+    WPObject *again = Restore(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TestFlags(again), 0x2u) << "saved by the other process";
+    EXPECT_STREQ(WPObject_wpQueryTitle(again), "Editor");
+}
+
+TEST_F(StoredObjects, ASaveThatFailsHalfwayLeavesTheStoredObjectAsItWas)
+{
+    WPObject *obj = Create("Editor", "EXENAME=/usr/bin/vi");
+    ASSERT_NE(obj, nullptr);
+    SetTestFlags(obj, 0x1);
+    ASSERT_TRUE(shell::SaveObject(obj));
+
+    SetTestFlags(obj, 0x2);
+    ASSERT_TRUE(WPObject_wpSetup(obj, const_cast<PSZ>("TITLE=Renamed;EXENAME=/usr/bin/ed")));
+    // The old state rows are deleted and one new row is written before the save fails.
+    spy::FailNext("WriteObjectState", 1, 1);
+    std::string error;
+    EXPECT_FALSE(shell::SaveObject(obj, &error));
+    EXPECT_THAT(error, HasSubstr("state"));
+
+    HelperRun run = RunHelper(shell::IdOf(obj));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "WPTestProgram|Editor|Desktop|1|/usr/bin/vi||\n");
+
+    ASSERT_TRUE(shell::SaveObject(obj, &error)) << error;
+    run = RunHelper(shell::IdOf(obj));
+    EXPECT_EQ(run.output, "WPTestProgram|Renamed|Desktop|2|/usr/bin/ed||\n");
+}
+
+TEST_F(StoredObjects, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs)
+{
+    WPObject *obj = Create("Kept");
+    ASSERT_NE(obj, nullptr);
+    std::string notes = (dir_ / "notes.txt").string();
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "these lines are no database pages\n";
+    std::ofstream(notes) << text;
+
+    std::string error;
+    EXPECT_FALSE(shell::SetObjectStore(notes.c_str(), &error));
+    EXPECT_THAT(error, HasSubstr(notes));
+    std::ifstream in(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+
+    EXPECT_TRUE(shell::SaveObject(obj)) << "the store set before stays in effect";
+    EXPECT_EQ(shell::ListObjects().size(), 1u);
+}
+
+TEST_F(StoredObjects, AreListedFoundByTitleAndDeleted)
+{
+    // A title is data, whatever it looks like to SQL.
+    const char *tricky = "Beta'); DROP TABLE objects; --";
+    WPObject *alpha = Create("Alpha");
+    WPObject *beta = Create(tricky, "", WPProgramClassData.classObject);
+    ASSERT_TRUE(alpha && beta);
+    shell::ObjectId idAlpha = shell::IdOf(alpha), idBeta = shell::IdOf(beta);
+
+    auto records = shell::ListObjects();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].id, idAlpha);
+    EXPECT_EQ(records[0].className, "WPTestProgram");
+    EXPECT_EQ(records[0].title, "Alpha");
+    EXPECT_EQ(records[0].folder, "Desktop");
+    EXPECT_EQ(records[1].id, idBeta);
+    EXPECT_EQ(records[1].className, "WPProgram");
+    EXPECT_EQ(records[1].title, tricky);
+
+    ASSERT_TRUE(shell::FindObject(tricky));
+    EXPECT_EQ(shell::FindObject(tricky)->id, idBeta);
+    EXPECT_FALSE(shell::FindObject("Gamma"));
+
+    EXPECT_TRUE(shell::DeleteObject(idAlpha));
+    EXPECT_FALSE(shell::DeleteObject(idAlpha));
+    ASSERT_EQ(shell::ListObjects().size(), 1u);
+    std::string error;
+    EXPECT_EQ(shell::RestoreObject(idAlpha, &error), nullptr);
+    EXPECT_THAT(error, HasSubstr("no object"));
+    EXPECT_FALSE(shell::SaveObject(alpha, &error)) << "its stored form is gone";
+    EXPECT_THAT(error, HasSubstr("no longer stored"));
+}
+
+TEST_F(StoredObjects, AnObjectOfAClassNobodyHasIsNotRestored)
+{
+    std::string error;
+    auto store = shell::ObjectStore::Open(database_, &error);
+    ASSERT_TRUE(store) << error;
+    auto id = store->Save({0, "NoSuchClass", "Orphan", "Desktop"}, {}, &error);
+    ASSERT_TRUE(id) << error;
+
+    EXPECT_EQ(shell::RestoreObject(*id, &error), nullptr);
+    EXPECT_THAT(error, HasSubstr("class NoSuchClass is not available"));
+}
+
+} // namespace
