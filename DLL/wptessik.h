@@ -60,8 +60,7 @@ typedef HMODULE (*somTD_M_WPTessik_clsQueryModuleHandle)(M_WPTessik *somSelf);
 
 WP_END_DECLS
 
-#define WPTessik_QueryFolderClose(somSelf)                                                         \
-    SOM_Resolve(somSelf, WPTessik, QueryFolderClose)(somSelf)
+#define WPTessik_QueryFolderClose(somSelf) SOM_Resolve(somSelf, WPTessik, QueryFolderClose)(somSelf)
 #define WPTessik_SetFolderClose(somSelf, ulFlags)                                                  \
     SOM_Resolve(somSelf, WPTessik, SetFolderClose)(somSelf, ulFlags)
 #define WPTessik_AddFolderOptionPage(somSelf, hwndNotebook)                                        \

@@ -55,7 +55,8 @@ void OpenLoop(benchmark::State &state, WPObject *obj)
 void BM_wpOpenWPTessik(benchmark::State &state)
 {
     Desktop desktop;
-    SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, somIdFromString("WPTessik"), WPTESSIK_MODULE_PATH);
+    SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, somIdFromString("WPTessik"),
+                                     WPTESSIK_MODULE_PATH);
     SOMClass *cls = SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("WPTessik"), 1, 8);
     M_WPObject_wpclsInitData(cls);
     WPObject *obj = NewObject(cls);

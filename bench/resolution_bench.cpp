@@ -26,8 +26,14 @@ struct Flags : FolderFlags {
 struct NoFlags : FolderFlags {
     ULONG QueryFolderClose() override;
 };
-__attribute__((noipa)) ULONG Flags::QueryFolderClose() { return ulFolderClose; }
-__attribute__((noipa)) ULONG NoFlags::QueryFolderClose() { return 0; }
+__attribute__((noipa)) ULONG Flags::QueryFolderClose()
+{
+    return ulFolderClose;
+}
+__attribute__((noipa)) ULONG NoFlags::QueryFolderClose()
+{
+    return 0;
+}
 __attribute__((noipa)) std::unique_ptr<FolderFlags> MakeFlags(bool flags)
 {
     if (flags)
@@ -46,7 +52,8 @@ struct Library {
     {
         somEnvironmentNew();
         for (const char *name : {"WPTessik", "M_WPTessik"})
-            SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, somIdFromString(name), WPTESSIK_MODULE_PATH);
+            SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, somIdFromString(name),
+                                             WPTESSIK_MODULE_PATH);
         char failName[260];
         DosLoadModule(failName, sizeof failName, WPTESSIK_MODULE_PATH, &hmod);
         PFN pfn = nullptr;
@@ -66,8 +73,9 @@ void BM_QueryFolderCloseByOffsetResolution(benchmark::State &state)
     SOM_TraceLevel = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(obj);
-        auto method = reinterpret_cast<somTD_WPTessik_QueryFolderClose>(somResolve(
-            somTestCls(obj, lib.classData->classObject, __FILE__, __LINE__), lib.classData->QueryFolderClose));
+        auto method = reinterpret_cast<somTD_WPTessik_QueryFolderClose>(
+            somResolve(somTestCls(obj, lib.classData->classObject, __FILE__, __LINE__),
+                       lib.classData->QueryFolderClose));
         benchmark::DoNotOptimize(method(obj));
     }
     WPObject_wpUnInitData(obj);
@@ -101,7 +109,8 @@ void BM_WPTessikNewClassOnFreshModule(benchmark::State &state)
             Library lib;
             auto start = std::chrono::steady_clock::now();
             SOMClass *cls = lib.newClass(1, 8);
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (!cls)
                 seconds = -1;
             ssize_t written = write(fds[1], &seconds, sizeof seconds);

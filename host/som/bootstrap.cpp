@@ -79,8 +79,7 @@ SOMClassMgr *Bootstrap()
     c.somGetParent = Add(classClass, "somGetParent", Class_somGetParent);
     c.somGetInstanceSize = Add(classClass, "somGetInstanceSize", Class_somGetInstanceSize);
     somString somInitName = const_cast<char *>("somInit");
-    OverrideMethod(classClass, &somInitName,
-                   reinterpret_cast<somMethodPtr>(Class_somInit));
+    OverrideMethod(classClass, &somInitName, reinterpret_cast<somMethodPtr>(Class_somInit));
 
     InitClass(managerClass, "SOMClassMgr", objectClass, 0, 3, 1, 1);
     auto &m = SOMClassMgrClassData;

@@ -27,7 +27,10 @@ Registry &TheRegistry()
 // Instance data starts on an 8-byte boundary, so it may hold pointers.
 constexpr ULONG kDataAlignment = 8;
 
-ULONG AlignUp(ULONG n) { return (n + kDataAlignment - 1) / kDataAlignment * kDataAlignment; }
+ULONG AlignUp(ULONG n)
+{
+    return (n + kDataAlignment - 1) / kDataAlignment * kDataAlignment;
+}
 
 } // namespace
 
@@ -90,7 +93,8 @@ somMToken AddStaticMethod(SOMClass *cls, somId methodId, somId descriptor, somMe
         SOMError(SOMERROR_BadToken, __FILE__, __LINE__);
         return 0;
     }
-    auto *entry = new MethodInfo{*methodId, descriptor, ++info->slotCount, redispatchStub, applyStub};
+    auto *entry =
+        new MethodInfo{*methodId, descriptor, ++info->slotCount, redispatchStub, applyStub};
     ++info->newMethods;
     info->mtab->entries[entry->token - 1] = method;
     info->mtab->entryCount = info->slotCount;
@@ -118,7 +122,10 @@ void ClassReady(SOMClass *cls)
     TheRegistry().classes[info->name] = cls;
 }
 
-somDToken InstanceToken(SOMClass *cls) { return InfoOf(cls)->dataToken; }
+somDToken InstanceToken(SOMClass *cls)
+{
+    return InfoOf(cls)->dataToken;
+}
 
 somMethodTab *ParentMtab(SOMClass *cls)
 {
@@ -133,8 +140,8 @@ SOMObject *NewObject(SOMClass *cls)
         return nullptr;
     auto *obj = static_cast<SOMObject *>(std::calloc(1, info->instanceSize));
     obj->mtab = info->mtab;
-    reinterpret_cast<somTD_SOMObject_somInit>(
-        obj->mtab->entries[SOMObjectClassData.somInit - 1])(obj);
+    reinterpret_cast<somTD_SOMObject_somInit>(obj->mtab->entries[SOMObjectClassData.somInit - 1])(
+        obj);
     return obj;
 }
 

@@ -24,9 +24,9 @@ struct ClassInfo {
     ClassInfo *parent = nullptr;
     LONG majorVersion = 0;
     LONG minorVersion = 0;
-    somDToken dataToken = 0;  // offset of this class's own instance data
-    ULONG instanceSize = 0;   // whole object, parents' data included
-    ULONG slotCount = 0;      // methods in the table, inherited ones included
+    somDToken dataToken = 0; // offset of this class's own instance data
+    ULONG instanceSize = 0;  // whole object, parents' data included
+    ULONG slotCount = 0;     // methods in the table, inherited ones included
     ULONG maxNewMethods = 0;
     ULONG newMethods = 0;
     somMethodTab *mtab = nullptr; // the table of this class's instances

@@ -31,21 +31,21 @@ SOMClass *FindClass(const std::string &name, LONG majorVersion, LONG minorVersio
 } // namespace
 
 SOMClass *ClassMgr_somFindClass(SOMClassMgr *somSelf, somId classId, LONG majorVersion,
-                                   LONG minorVersion)
+                                LONG minorVersion)
 {
     PCSZ name = somStringFromId(classId);
-    return spy::Nested("somFindClass",
-                       {spy::V(somSelf), spy::Text(name), spy::V(majorVersion),
-                        spy::V(minorVersion)},
-                       [&]() -> SOMClass * {
-                           if (spy::ShouldFail("somFindClass") || !name)
-                               return nullptr;
-                           return FindClass(name, majorVersion, minorVersion);
-                       });
+    return spy::Nested(
+        "somFindClass",
+        {spy::V(somSelf), spy::Text(name), spy::V(majorVersion), spy::V(minorVersion)},
+        [&]() -> SOMClass * {
+            if (spy::ShouldFail("somFindClass") || !name)
+                return nullptr;
+            return FindClass(name, majorVersion, minorVersion);
+        });
 }
 
 PCSZ ClassMgr_somLocateClassFile(SOMClassMgr *somSelf, somId classId, LONG majorVersion,
-                                    LONG minorVersion)
+                                 LONG minorVersion)
 {
     PCSZ name = somStringFromId(classId);
     PCSZ file = nullptr;
@@ -61,7 +61,8 @@ BOOL ClassMgr_somRegisterClassFile(SOMClassMgr *somSelf, somId classId, PCSZ fil
     BOOL ok = name && *name && fileName && *fileName;
     if (ok)
         RegisterClassFile(name, fileName);
-    return spy::Ret("somRegisterClassFile", ok, {spy::V(somSelf), spy::Text(name), spy::Text(fileName)});
+    return spy::Ret("somRegisterClassFile", ok,
+                    {spy::V(somSelf), spy::Text(name), spy::Text(fileName)});
 }
 
 } // namespace som
@@ -76,12 +77,12 @@ extern "C" SOMClassMgr *somEnvironmentNew(void)
 extern "C" void somConstructClass(somClassInitProc classInitRoutine, SOMClass *parentClass,
                                   SOMClass *metaclass, SOMClass **classInProgress)
 {
-    spy::Nested("somConstructClass",
-                {spy::V(classInitRoutine), spy::V(parentClass), spy::V(metaclass),
-                 spy::V(classInProgress)},
-                [&] {
-                    if (classInitRoutine && parentClass && metaclass)
-                        classInitRoutine(parentClass, metaclass);
-                    return 0;
-                });
+    spy::Nested(
+        "somConstructClass",
+        {spy::V(classInitRoutine), spy::V(parentClass), spy::V(metaclass), spy::V(classInProgress)},
+        [&] {
+            if (classInitRoutine && parentClass && metaclass)
+                classInitRoutine(parentClass, metaclass);
+            return 0;
+        });
 }

@@ -20,13 +20,12 @@ SOMObject *Class_somNew(SOMClass *somSelf)
     return spy::Ret("somNew", NewObject(somSelf), {spy::V(somSelf)});
 }
 
-void Class_somInitClass(SOMClass *somSelf, PCSZ className, SOMClass *parentClass,
-                           LONG instanceSize, LONG maxStaticMethods, LONG majorVersion,
-                           LONG minorVersion)
+void Class_somInitClass(SOMClass *somSelf, PCSZ className, SOMClass *parentClass, LONG instanceSize,
+                        LONG maxStaticMethods, LONG majorVersion, LONG minorVersion)
 {
-    spy::Note("somInitClass", {spy::V(somSelf), spy::Text(className), spy::V(parentClass),
-                               spy::V(instanceSize), spy::V(maxStaticMethods),
-                               spy::V(majorVersion), spy::V(minorVersion)});
+    spy::Note("somInitClass",
+              {spy::V(somSelf), spy::Text(className), spy::V(parentClass), spy::V(instanceSize),
+               spy::V(maxStaticMethods), spy::V(majorVersion), spy::V(minorVersion)});
     InitClass(somSelf, className, parentClass, instanceSize, maxStaticMethods, majorVersion,
               minorVersion);
 }
@@ -37,8 +36,8 @@ somDToken Class_somGetInstanceToken(SOMClass *somSelf)
 }
 
 somMToken Class_somAddStaticMethod(SOMClass *somSelf, somId methodId, somId methodDescriptor,
-                                      somMethodPtr method, somMethodPtr redispatchStub,
-                                      somMethodPtr applyStub)
+                                   somMethodPtr method, somMethodPtr redispatchStub,
+                                   somMethodPtr applyStub)
 {
     if (spy::ShouldFail("somAddStaticMethod"))
         return spy::Ret("somAddStaticMethod", somMToken{0},
@@ -82,7 +81,10 @@ somId Class_somGetMethodDescriptor(SOMClass *somSelf, somId methodId)
                     {spy::V(somSelf), spy::Text(somStringFromId(methodId))});
 }
 
-PCSZ Class_somGetName(SOMClass *somSelf) { return InfoOf(somSelf)->name.c_str(); }
+PCSZ Class_somGetName(SOMClass *somSelf)
+{
+    return InfoOf(somSelf)->name.c_str();
+}
 
 SOMClass *Class_somGetParent(SOMClass *somSelf)
 {

@@ -36,14 +36,20 @@ somId Intern(PCSZ name)
 
 } // namespace
 
-const char *som::InternName(const char *name) { return *Intern(name); }
+const char *som::InternName(const char *name)
+{
+    return *Intern(name);
+}
 
 extern "C" somId somIdFromString(PCSZ name)
 {
     return spy::Ret("somIdFromString", name ? Intern(name) : nullptr, {spy::Text(name)});
 }
 
-extern "C" PCSZ somStringFromId(somId id) { return id ? *id : nullptr; }
+extern "C" PCSZ somStringFromId(somId id)
+{
+    return id ? *id : nullptr;
+}
 
 extern "C" BOOL somCompareIds(somId id1, somId id2)
 {

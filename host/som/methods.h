@@ -14,13 +14,12 @@ BOOL Object_somIsA(SOMObject *somSelf, SOMClass *aClass);
 
 void Class_somInit(SOMClass *somSelf);
 SOMObject *Class_somNew(SOMClass *somSelf);
-void Class_somInitClass(SOMClass *somSelf, PCSZ className, SOMClass *parentClass,
-                           LONG instanceSize, LONG maxStaticMethods, LONG majorVersion,
-                           LONG minorVersion);
+void Class_somInitClass(SOMClass *somSelf, PCSZ className, SOMClass *parentClass, LONG instanceSize,
+                        LONG maxStaticMethods, LONG majorVersion, LONG minorVersion);
 somDToken Class_somGetInstanceToken(SOMClass *somSelf);
 somMToken Class_somAddStaticMethod(SOMClass *somSelf, somId methodId, somId methodDescriptor,
-                                      somMethodPtr method, somMethodPtr redispatchStub,
-                                      somMethodPtr applyStub);
+                                   somMethodPtr method, somMethodPtr redispatchStub,
+                                   somMethodPtr applyStub);
 void Class_somOverrideSMethod(SOMClass *somSelf, somId methodId, somMethodPtr method);
 somMethodTab *Class_somGetPClsMtab(SOMClass *somSelf);
 void Class_somSetClassData(SOMClass *somSelf, void *classData);
@@ -31,9 +30,9 @@ SOMClass *Class_somGetParent(SOMClass *somSelf);
 LONG Class_somGetInstanceSize(SOMClass *somSelf);
 
 SOMClass *ClassMgr_somFindClass(SOMClassMgr *somSelf, somId classId, LONG majorVersion,
-                                   LONG minorVersion);
+                                LONG minorVersion);
 PCSZ ClassMgr_somLocateClassFile(SOMClassMgr *somSelf, somId classId, LONG majorVersion,
-                                    LONG minorVersion);
+                                 LONG minorVersion);
 BOOL ClassMgr_somRegisterClassFile(SOMClassMgr *somSelf, somId classId, PCSZ fileName);
 
 void somDispatchV(SOMObject *somSelf, somId methodId, somId descriptor, ...);

@@ -16,7 +16,10 @@ void DefaultError(int code, PCSZ fileName, int lineNum)
     std::exit(EXIT_FAILURE);
 }
 
-int DefaultOutChar(char c) { return std::fputc(c, stdout) == EOF ? 0 : 1; }
+int DefaultOutChar(char c)
+{
+    return std::fputc(c, stdout) == EOF ? 0 : 1;
+}
 
 } // namespace
 

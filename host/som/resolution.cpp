@@ -40,8 +40,8 @@ extern "C" {
 
 SOMObject *somTestCls(SOMObject *obj, SOMClass *classObject, PCSZ file, int line)
 {
-    if (obj && obj->mtab->classObject == classObject && classObject && !spy::Recording())
-        [[likely]] return obj;
+    if (obj && obj->mtab->classObject == classObject && classObject && !spy::Recording()) [[likely]]
+        return obj;
     return TestClsSlowly(obj, classObject, file, line);
 }
 

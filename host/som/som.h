@@ -24,9 +24,9 @@ typedef void (*somMethodPtr)(void);
 typedef struct SOMAny SOMAny;
 typedef struct somMethodTab somMethodTab;
 struct somMethodTab {
-    SOMAny *classObject;     /* entry 0 */
-    uintptr_t entryCount;    /* how many entries follow, so a token can be checked at a glance */
-    somMethodPtr entries[];  /* entry n, for token n >= 1, is entries[n - 1] */
+    SOMAny *classObject;    /* entry 0 */
+    uintptr_t entryCount;   /* how many entries follow, so a token can be checked at a glance */
+    somMethodPtr entries[]; /* entry n, for token n >= 1, is entries[n - 1] */
 };
 struct SOMAny {
     somMethodTab *mtab;
@@ -112,9 +112,10 @@ typedef PCSZ (*somTD_SOMObject_somGetClassName)(SOMObject *somSelf);
 typedef BOOL (*somTD_SOMObject_somIsA)(SOMObject *somSelf, SOMClass *aClass);
 
 typedef SOMObject *(*somTD_SOMClass_somNew)(SOMClass *somSelf);
-typedef void (*somTD_SOMClass_somInitClass)(SOMClass *somSelf, PCSZ className, SOMClass *parentClass,
-                                            LONG instanceSize, LONG maxStaticMethods,
-                                            LONG majorVersion, LONG minorVersion);
+typedef void (*somTD_SOMClass_somInitClass)(SOMClass *somSelf, PCSZ className,
+                                            SOMClass *parentClass, LONG instanceSize,
+                                            LONG maxStaticMethods, LONG majorVersion,
+                                            LONG minorVersion);
 typedef somDToken (*somTD_SOMClass_somGetInstanceToken)(SOMClass *somSelf);
 typedef somMToken (*somTD_SOMClass_somAddStaticMethod)(SOMClass *somSelf, somId methodId,
                                                        somId methodDescriptor, somMethodPtr method,
@@ -191,7 +192,7 @@ WP_END_DECLS
 #define SOMClassMgr_somRegisterClassFile(mgr, id, file)                                            \
     SOM_Resolve(mgr, SOMClassMgr, somRegisterClassFile)(mgr, id, file)
 #define SOMClass_somNew(cls) SOM_Resolve(cls, SOMClass, somNew)(cls)
-#define SOMClass_somInitClass(cls, name, parent, size, maxMethods, major, minor)                    \
+#define SOMClass_somInitClass(cls, name, parent, size, maxMethods, major, minor)                   \
     SOM_Resolve(cls, SOMClass, somInitClass)(cls, name, parent, size, maxMethods, major, minor)
 #define SOMClass_somGetInstanceToken(cls) SOM_Resolve(cls, SOMClass, somGetInstanceToken)(cls)
 #define SOMClass_somAddStaticMethod(cls, id, descriptor, method, redispatch, apply)                \

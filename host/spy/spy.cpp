@@ -40,7 +40,8 @@ std::string FormatValue(const Value &v)
     if (const auto *text = std::get_if<std::string>(&v))
         return "\"" + *text + "\"";
     char buf[32];
-    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(std::get<std::uint64_t>(v)));
+    std::snprintf(buf, sizeof buf, "0x%llx",
+                  static_cast<unsigned long long>(std::get<std::uint64_t>(v)));
     return buf;
 }
 
@@ -52,9 +53,18 @@ void Start()
     detail::g_recording = true;
 }
 
-void Stop() { detail::g_recording = false; }
-void Clear() { Record().clear(); }
-const std::vector<Call> &Calls() { return Record(); }
+void Stop()
+{
+    detail::g_recording = false;
+}
+void Clear()
+{
+    Record().clear();
+}
+const std::vector<Call> &Calls()
+{
+    return Record();
+}
 
 std::string Format(const Call &call)
 {
@@ -64,7 +74,10 @@ std::string Format(const Call &call)
     return line + ") -> " + FormatValue(call.result);
 }
 
-void Observe(std::function<void(const Call &)> observer) { Observer() = std::move(observer); }
+void Observe(std::function<void(const Call &)> observer)
+{
+    Observer() = std::move(observer);
+}
 
 void FailNext(std::string_view op, int count, int skip)
 {
@@ -116,7 +129,8 @@ void End(std::size_t index, Arg result)
 bool ConsumeFault(std::string_view op)
 {
     auto &faults = Faults();
-    auto it = std::find_if(faults.begin(), faults.end(), [&](const Fault &f) { return f.op == op; });
+    auto it =
+        std::find_if(faults.begin(), faults.end(), [&](const Fault &f) { return f.op == op; });
     if (it == faults.end())
         return false;
     if (it->skip > 0) {

@@ -50,7 +50,10 @@ void End(std::size_t index, Arg result);
 bool ConsumeFault(std::string_view op);
 } // namespace detail
 
-inline bool Recording() { return detail::g_recording; }
+inline bool Recording()
+{
+    return detail::g_recording;
+}
 
 // True when `op` is to fail now; costs one load while no fault is armed.
 inline bool ShouldFail(std::string_view op)
@@ -66,7 +69,10 @@ template <typename T> Arg V(T v)
     else
         return static_cast<std::uint64_t>(v);
 }
-inline Arg Text(const char *psz) { return psz ? psz : "(null)"; }
+inline Arg Text(const char *psz)
+{
+    return psz ? psz : "(null)";
+}
 
 // Records one call when recording is on, then hands back its result.
 template <typename R> R Ret(std::string_view name, R result, std::initializer_list<Arg> args)

@@ -31,16 +31,28 @@ char nameArea[] = "Area", nameSetSide[] = "SetSide", nameDesc[] = "----";
 somString strArea = nameArea, strSetSide = nameSetSide, strDesc = nameDesc;
 somId idArea = &strArea, idSetSide = &strSetSide, idDesc = &strDesc;
 
-ULONG *Side(SOMObject *self) { return (ULONG *)somDataResolve(self, ShapeCClassData.instanceDataToken); }
-ULONG Shape_Area(SOMObject *self) { return 2 * *Side(self); }
-void Shape_SetSide(SOMObject *self, ULONG side) { *Side(self) = side; }
+ULONG *Side(SOMObject *self)
+{
+    return (ULONG *)somDataResolve(self, ShapeCClassData.instanceDataToken);
+}
+ULONG Shape_Area(SOMObject *self)
+{
+    return 2 * *Side(self);
+}
+void Shape_SetSide(SOMObject *self, ULONG side)
+{
+    *Side(self) = side;
+}
 ULONG Square_Area(SOMObject *self)
 {
     ULONG parent = SOM_ParentResolve(Shape, SquareCClassData.parentMtab, Area)(self);
     return parent * 100 + *Side(self) * *Side(self);
 }
 
-ULONG Apply_Area(SOMObject *self, somId, somId, va_list) { return SOM_Resolve(self, Shape, Area)(self); }
+ULONG Apply_Area(SOMObject *self, somId, somId, va_list)
+{
+    return SOM_Resolve(self, Shape, Area)(self);
+}
 void Apply_SetSide(SOMObject *self, somId, somId, va_list ap)
 {
     ULONG side = va_arg(ap, ULONG);
@@ -61,17 +73,20 @@ SOMClass *Build(SOMClass *metaclass, const char *name, SOMClass *parent, LONG da
     cdata->instanceDataToken = ClassOp<somTD_SOMClass_somGetInstanceToken>(
         cls, SOMClassClassData.somGetInstanceToken)(cls);
     addMethods(cls);
-    cdata->parentMtab = ClassOp<somTD_SOMClass_somGetPClsMtab>(cls, SOMClassClassData.somGetPClsMtab)(cls);
+    cdata->parentMtab =
+        ClassOp<somTD_SOMClass_somGetPClsMtab>(cls, SOMClassClassData.somGetPClsMtab)(cls);
     ClassOp<somTD_SOMClass_somClassReady>(cls, SOMClassClassData.somClassReady)(cls);
     return cls;
 }
 
 void AddShapeMethods(SOMClass *cls)
 {
-    auto add = ClassOp<somTD_SOMClass_somAddStaticMethod>(cls, SOMClassClassData.somAddStaticMethod);
-    ShapeClassData.Area = add(cls, idArea, idDesc, (somMethodPtr)Shape_Area, nullptr, (somMethodPtr)Apply_Area);
-    ShapeClassData.SetSide =
-        add(cls, idSetSide, idDesc, (somMethodPtr)Shape_SetSide, nullptr, (somMethodPtr)Apply_SetSide);
+    auto add =
+        ClassOp<somTD_SOMClass_somAddStaticMethod>(cls, SOMClassClassData.somAddStaticMethod);
+    ShapeClassData.Area =
+        add(cls, idArea, idDesc, (somMethodPtr)Shape_Area, nullptr, (somMethodPtr)Apply_Area);
+    ShapeClassData.SetSide = add(cls, idSetSide, idDesc, (somMethodPtr)Shape_SetSide, nullptr,
+                                 (somMethodPtr)Apply_SetSide);
 }
 
 void AddSquareMethods(SOMClass *cls)
@@ -86,7 +101,10 @@ struct ErrorReport {
     int line = 0;
 };
 ErrorReport lastError;
-void RecordError(int code, PCSZ file, int line) { lastError = {code, file ? file : "", line}; }
+void RecordError(int code, PCSZ file, int line)
+{
+    lastError = {code, file ? file : "", line};
+}
 
 class Runtime : public ::testing::Test {
   protected:
@@ -96,10 +114,14 @@ class Runtime : public ::testing::Test {
         SOMClass *classClass = SOMClassClassData.classObject;
         ShapeClassData.classObject = Build(classClass, "Shape", SOMObjectClassData.classObject,
                                            sizeof(ULONG), 1, 4, AddShapeMethods, &ShapeCClassData);
-        SquareClass = Build(classClass, "Square", ShapeClassData.classObject, 0, 1, 0,
-                            [](SOMClass *cls) { AddSquareMethods(cls); }, &SquareCClassData);
+        SquareClass = Build(
+            classClass, "Square", ShapeClassData.classObject, 0, 1, 0,
+            [](SOMClass *cls) { AddSquareMethods(cls); }, &SquareCClassData);
     }
-    SOMObject *New(SOMClass *cls) { return ClassOp<somTD_SOMClass_somNew>(cls, SOMClassClassData.somNew)(cls); }
+    SOMObject *New(SOMClass *cls)
+    {
+        return ClassOp<somTD_SOMClass_somNew>(cls, SOMClassClassData.somNew)(cls);
+    }
 };
 
 TEST_F(Runtime, TokensAreSlotsAfterTheInheritedOnesAndDataTokensOffsets)
@@ -107,7 +129,8 @@ TEST_F(Runtime, TokensAreSlotsAfterTheInheritedOnesAndDataTokensOffsets)
     EXPECT_EQ(ShapeClassData.Area, 7u) << "SOMObject introduces six methods";
     EXPECT_EQ(ShapeClassData.SetSide, 8u);
     EXPECT_EQ(ShapeCClassData.instanceDataToken, sizeof(void *));
-    EXPECT_EQ(SquareCClassData.instanceDataToken, 2 * sizeof(void *)) << "after Shape's data, aligned";
+    EXPECT_EQ(SquareCClassData.instanceDataToken, 2 * sizeof(void *))
+        << "after Shape's data, aligned";
 
     SOMObject *square = New(SquareClass);
     EXPECT_EQ(square->mtab->classObject, SquareClass);
@@ -149,12 +172,15 @@ TEST_F(Runtime, FindClassChecksTheVersion)
     struct Case {
         LONG major, minor;
         bool found;
-    } cases[] = {{0, 0, true}, {1, 0, true}, {1, 4, true}, {1, 3, true}, {1, 5, false}, {2, 0, false}};
+    } cases[] = {{0, 0, true}, {1, 0, true},  {1, 4, true},
+                 {1, 3, true}, {1, 5, false}, {2, 0, false}};
     for (const auto &c : cases)
-        EXPECT_EQ(SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("Shape"), c.major, c.minor) != nullptr,
+        EXPECT_EQ(SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("Shape"), c.major,
+                                           c.minor) != nullptr,
                   c.found)
             << c.major << "." << c.minor;
-    EXPECT_EQ(SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("Circle"), 0, 0), nullptr);
+    EXPECT_EQ(SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("Circle"), 0, 0),
+              nullptr);
 }
 
 TEST_F(Runtime, RegisteredClassFileIsWhatLocateAnswers)

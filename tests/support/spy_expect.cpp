@@ -12,7 +12,8 @@ bool Arg::Matches(const spy::Value &actual) const
     if (std::holds_alternative<AnyValue>(value_))
         return true;
     if (const auto *text = std::get_if<std::string>(&value_))
-        return std::holds_alternative<std::string>(actual) && std::get<std::string>(actual) == *text;
+        return std::holds_alternative<std::string>(actual) &&
+               std::get<std::string>(actual) == *text;
     return std::holds_alternative<std::uint64_t>(actual) &&
            std::get<std::uint64_t>(actual) == std::get<std::uint64_t>(value_);
 }
@@ -41,7 +42,8 @@ std::string Describe(const Call &call)
 
 bool Matches(const Call &want, const spy::Call &got)
 {
-    if (want.name != got.name || want.args.size() > got.args.size() || !want.result.Matches(got.result))
+    if (want.name != got.name || want.args.size() > got.args.size() ||
+        !want.result.Matches(got.result))
         return false;
     for (std::size_t i = 0; i < want.args.size(); ++i)
         if (!want.args[i].Matches(got.args[i]))

@@ -24,8 +24,8 @@ class Arg {
     Arg(const char *text) : value_(std::string(text)) {}
     Arg(std::string text) : value_(std::move(text)) {}
     template <typename T>
-        requires std::integral<T> || std::is_enum_v<T>
-    Arg(T number) : value_(static_cast<std::uint64_t>(number))
+    requires std::integral<T> || std::is_enum_v<T> Arg(T number)
+        : value_(static_cast<std::uint64_t>(number))
     {
     }
     template <typename T> Arg(T *pointer) : value_(reinterpret_cast<std::uint64_t>(pointer)) {}

@@ -19,9 +19,9 @@ namespace {
 const char *const kNewMethods[] = {"QueryFolderClose",    "SetFolderClose",
                                    "AddFolderOptionPage", "AddFolderKeyPage",
                                    "FindKeyFromScancode", "FindScancodeFromKey"};
-const char *const kOverrides[] = {"wpInitData",         "wpUnInitData", "wpSaveState",
-                                  "wpRestoreState",     "wpAddSettingsPages",
-                                  "wpOpen",             "wpSetup"};
+const char *const kOverrides[] = {"wpInitData",     "wpUnInitData",       "wpSaveState",
+                                  "wpRestoreState", "wpAddSettingsPages", "wpOpen",
+                                  "wpSetup"};
 
 TEST(ClassFrame, ModuleExportsExactlyTheSixNamesOfItsDefinition)
 {
@@ -57,9 +57,10 @@ TEST(ClassFrame, RecordsAreFilledInOrderWithTheClassObjectLast)
 
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls, lib.classData->classObject);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "somSetClassData without class object", "somClassReady without class object",
-                        "somSetClassData without class object", "somClassReady without class object"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"somSetClassData without class object",
+                                              "somClassReady without class object",
+                                              "somSetClassData without class object",
+                                              "somClassReady without class object"}));
 
     // WPTessik: token after token in slot order, each one slot after the last.
     somMToken tokens[] = {lib.classData->QueryFolderClose,    lib.classData->SetFolderClose,
@@ -67,8 +68,10 @@ TEST(ClassFrame, RecordsAreFilledInOrderWithTheClassObjectLast)
                           lib.classData->FindKeyFromScancode, lib.classData->FindScancodeFromKey};
     for (int i = 1; i < 6; ++i)
         EXPECT_EQ(tokens[i], tokens[0] + i) << kNewMethods[i];
-    std::vector<Call> registration = {{"somNew"}, {"somInitClass", {kAny, "WPTessik", kAny, 4, 6, 1, 8}},
-                                      {"somGetInstanceToken", {kAny}, lib.cclassData->instanceDataToken}};
+    std::vector<Call> registration = {
+        {"somNew"},
+        {"somInitClass", {kAny, "WPTessik", kAny, 4, 6, 1, 8}},
+        {"somGetInstanceToken", {kAny}, lib.cclassData->instanceDataToken}};
     for (int i = 0; i < 6; ++i)
         registration.push_back({"somAddStaticMethod", {kAny, kNewMethods[i], "----"}, tokens[i]});
     for (const char *name : kOverrides)
@@ -90,7 +93,9 @@ TEST(ClassFrame, RecordsAreFilledInOrderWithTheClassObjectLast)
 
     ExpectSequence(std::vector<spy::Call>(calls.begin(), wptessikStart + 1),
                    {{"somInitClass", {kAny, "M_WPTessik", kAny, 0, 1, 1, 8}},
-                    {"somAddStaticMethod", {kAny, "clsQueryModuleHandle", "----"}, lib.mclassData->clsQueryModuleHandle},
+                    {"somAddStaticMethod",
+                     {kAny, "clsQueryModuleHandle", "----"},
+                     lib.mclassData->clsQueryModuleHandle},
                     {"somOverrideSMethod", {kAny, "wpclsInitData"}},
                     {"somOverrideSMethod", {kAny, "wpclsUnInitData"}},
                     {"somOverrideSMethod", {kAny, "wpclsQueryTitle"}},
@@ -132,7 +137,10 @@ TEST(ClassFrame, VersionTestOfBothCreationFunctions)
     }
 }
 
-int CountCalls(const char *name) { return static_cast<int>(CallsNamed(spy::Calls(), name).size()); }
+int CountCalls(const char *name)
+{
+    return static_cast<int>(CallsNamed(spy::Calls(), name).size());
+}
 
 TEST(ClassFrame, CreatingTheClassCreatesTheMetaclassOnceAndNothingTwice)
 {
@@ -150,7 +158,8 @@ TEST(ClassFrame, CreatingTheClassCreatesTheMetaclassOnceAndNothingTwice)
     EXPECT_EQ(std::get<std::string>(finds[1].args[1]), "M_WPProgram");
     EXPECT_EQ(std::get<std::string>(finds[2].args[1]), "M_WPTessik");
     auto constructs = CallsNamed(spy::Calls(), "somConstructClass");
-    SOMClass *mWPProgram = SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("M_WPProgram"), 0, 0);
+    SOMClass *mWPProgram =
+        SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("M_WPProgram"), 0, 0);
     EXPECT_EQ(std::get<std::uint64_t>(constructs[0].args[2]),
               reinterpret_cast<std::uint64_t>(mWPProgram->mtab->classObject));
 
@@ -184,7 +193,10 @@ struct ErrorCase {
     bool classCreated;
 };
 
-void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ErrorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CreationFailure : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -206,13 +218,12 @@ TEST_P(CreationFailure, IsReportedAndNothingMissingIsUsed)
 
 INSTANTIATE_TEST_SUITE_P(
     ClassFrame, CreationFailure,
-    ::testing::Values(
-        ErrorCase{"NoClassManager", "somEnvironmentNew", 0, {20149}, false, false},
-        ErrorCase{"NoParentClass", "somFindClass", 0, {20219}, false, false},
-        // The metaclass is found afterwards all the same: the class manager builds it from
-        // the registered module when asked for it by name.
-        ErrorCase{"NoParentMetaclass", "somFindClass", 1, {20219}, true, true},
-        ErrorCase{"NoMetaclass", "somFindClass", 2, {20229}, true, false}),
+    ::testing::Values(ErrorCase{"NoClassManager", "somEnvironmentNew", 0, {20149}, false, false},
+                      ErrorCase{"NoParentClass", "somFindClass", 0, {20219}, false, false},
+                      // The metaclass is found afterwards all the same: the class manager builds it
+                      // from the registered module when asked for it by name.
+                      ErrorCase{"NoParentMetaclass", "somFindClass", 1, {20219}, true, true},
+                      ErrorCase{"NoMetaclass", "somFindClass", 2, {20229}, true, false}),
     [](const auto &info) { return info.param.name; });
 
 } // namespace

@@ -5,8 +5,8 @@
 
 #include "modules/dos.h"
 #include "spy/spy.h"
-#include "win/win.h"
 #include "spy_expect.h"
+#include "win/win.h"
 #include "wptessik_library.h"
 
 namespace wpt {
@@ -22,13 +22,14 @@ class ClassTitle : public ::testing::Test {
     PSZ Title() const { return M_WPObject_wpclsQueryTitle(cls); }
     HMODULE ModuleHandle() const
     {
-        return lib.ClassMethod<somTD_M_WPTessik_clsQueryModuleHandle>(lib.mclassData->clsQueryModuleHandle)(cls);
+        return lib.ClassMethod<somTD_M_WPTessik_clsQueryModuleHandle>(
+            lib.mclassData->clsQueryModuleHandle)(cls);
     }
     // The title WPTessik's parent class gives, through the parent's method table.
     PSZ ParentTitle() const
     {
-        return reinterpret_cast<somTD_M_WPObject_wpclsQueryTitle>(
-            somParentResolve(lib.mcclassData->parentMtab, M_WPObjectClassData.wpclsQueryTitle))(cls);
+        return reinterpret_cast<somTD_M_WPObject_wpclsQueryTitle>(somParentResolve(
+            lib.mcclassData->parentMtab, M_WPObjectClassData.wpclsQueryTitle))(cls);
     }
 
     WPTessikLibrary lib;

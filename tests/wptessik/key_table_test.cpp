@@ -25,12 +25,14 @@ class KeyTable : public ::testing::Test {
     {
         char buffer[260];
         std::snprintf(buffer, sizeof buffer, "%s", before);
-        lib.Method<somTD_WPTessik_FindKeyFromScancode>(obj, lib.classData->FindKeyFromScancode)(obj, key, buffer);
+        lib.Method<somTD_WPTessik_FindKeyFromScancode>(obj, lib.classData->FindKeyFromScancode)(
+            obj, key, buffer);
         return buffer;
     }
     ULONG Key(std::string name) const
     {
-        return lib.Method<somTD_WPTessik_FindScancodeFromKey>(obj, lib.classData->FindScancodeFromKey)(obj, name.data());
+        return lib.Method<somTD_WPTessik_FindScancodeFromKey>(
+            obj, lib.classData->FindScancodeFromKey)(obj, name.data());
     }
 
     WPTessikLibrary lib;
@@ -39,10 +41,19 @@ class KeyTable : public ::testing::Test {
 
 TEST_F(KeyTable, EveryKeyConvertsToItsNameAndBack)
 {
-    const std::pair<ULONG, const char *> table[] = {
-        {VK_SHIFT, "Shift keys"}, {VK_F1, "F1"}, {VK_F2, "F2"},   {VK_F3, "F3"},   {VK_F4, "F4"},
-        {VK_F5, "F5"},            {VK_F6, "F6"}, {VK_F7, "F7"},   {VK_F8, "F8"},   {VK_F9, "F9"},
-        {VK_F10, "F10"},          {VK_F11, "F11"}, {VK_F12, "F12"}};
+    const std::pair<ULONG, const char *> table[] = {{VK_SHIFT, "Shift keys"},
+                                                    {VK_F1, "F1"},
+                                                    {VK_F2, "F2"},
+                                                    {VK_F3, "F3"},
+                                                    {VK_F4, "F4"},
+                                                    {VK_F5, "F5"},
+                                                    {VK_F6, "F6"},
+                                                    {VK_F7, "F7"},
+                                                    {VK_F8, "F8"},
+                                                    {VK_F9, "F9"},
+                                                    {VK_F10, "F10"},
+                                                    {VK_F11, "F11"},
+                                                    {VK_F12, "F12"}};
     for (auto [key, name] : table) {
         EXPECT_EQ(Name(key), name);
         EXPECT_EQ(Key(name), key) << name;
@@ -51,7 +62,8 @@ TEST_F(KeyTable, EveryKeyConvertsToItsNameAndBack)
 
 TEST_F(KeyTable, TextsThatAreNoKeyNameGiveNoKey)
 {
-    for (const char *text : {"", "f1", "F1 ", " F1", "Shift", "shift keys", "Shift keys ", "F13", "F0", "F"})
+    for (const char *text :
+         {"", "f1", "F1 ", " F1", "Shift", "shift keys", "Shift keys ", "F13", "F0", "F"})
         EXPECT_EQ(Key(text), 0u) << "\"" << text << "\"";
 }
 

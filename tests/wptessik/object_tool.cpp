@@ -44,7 +44,8 @@ int main(int argc, char **argv)
     if (!shell::SetObjectStore(database.c_str(), &error))
         return Fail(error);
     somEnvironmentNew();
-    SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, somIdFromString("WPTessik"), module.c_str());
+    SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, somIdFromString("WPTessik"),
+                                     module.c_str());
     if (command == "read-untitled")
         spy::FailNext("WinLoadString", 1);
     SOMClass *cls = SOMClassMgr_somFindClass(SOMClassMgrObject, somIdFromString("WPTessik"), 1, 8);
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
         obj = shell::CreateObject(cls, title.c_str(), "", "Desktop", &error);
         if (!obj)
             return Fail(error);
-        auto set = reinterpret_cast<somTD_WPTessik_SetFolderClose>(somResolve(obj, data->SetFolderClose));
+        auto set =
+            reinterpret_cast<somTD_WPTessik_SetFolderClose>(somResolve(obj, data->SetFolderClose));
         set(obj, static_cast<ULONG>(std::strtoul(argv[5], nullptr, 0)));
         if (!shell::SaveObject(obj, &error))
             return Fail(error);
@@ -66,7 +68,8 @@ int main(int argc, char **argv)
         obj = record ? shell::RestoreObject(record->id, &error) : nullptr;
         if (!obj)
             return Fail("no object " + title + " " + error);
-        auto query = reinterpret_cast<somTD_WPTessik_QueryFolderClose>(somResolve(obj, data->QueryFolderClose));
+        auto query = reinterpret_cast<somTD_WPTessik_QueryFolderClose>(
+            somResolve(obj, data->QueryFolderClose));
         std::printf("0x%x\n", query(obj));
     } else {
         return Fail("unknown command " + command);

@@ -1,9 +1,9 @@
 // Opening a WPTessik object: the folder-closing key from the user profile, the decision by key
 // and by the object's flags, the closing of the active folder window and the focus.
 #include <cstring>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,8 @@ class Open : public ::testing::Test {
     static HWND Frame(const char *title, const char *clientClass, HWND *client = nullptr)
     {
         ULONG flags = FCF_TITLEBAR;
-        return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, clientClass, title, 0, 0, 0, client);
+        return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, clientClass, title, 0, 0, 0,
+                                  client);
     }
     // The desktop's own window below, the folder window the object is opened from on top.
     void FolderOnDesktop()
@@ -64,7 +65,8 @@ class Open : public ::testing::Test {
     HWND OpenObject(ULONG view) const { return WPObject_wpOpen(obj, folderClient, view, 0); }
     void WriteKey(const void *data, ULONG size) const
     {
-        ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", const_cast<void *>(data), size));
+        ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik",
+                                        const_cast<void *>(data), size));
     }
     bool FolderClosed() const { return !WinIsWindow(0, folder); }
 
@@ -133,16 +135,18 @@ TEST_F(Open, DecidesByTheHeldKeyThenByTheFlagOfTheView)
         win::host::ReleaseKey(VK_SHIFT);
 
         EXPECT_EQ(FolderClosed(), c.close);
-        std::vector<Call> expected = {{"PrfQueryProfileData", {HINI_USERPROFILE, "WPTessik", "WPTessik", 4}, FALSE},
-                                      {"WinGetKeyState", {HWND_DESKTOP, VK_SHIFT}}};
+        std::vector<Call> expected = {
+            {"PrfQueryProfileData", {HINI_USERPROFILE, "WPTessik", "WPTessik", 4}, FALSE},
+            {"WinGetKeyState", {HWND_DESKTOP, VK_SHIFT}}};
         if (c.close) {
             char client[] = "#37";
-            expected.insert(expected.end(), {{"WinQueryActiveWindow", {HWND_DESKTOP}, folder},
-                                             {"WinQueryWindow", {folder, QW_NEXT}, desktop},
-                                             {"WinWindowFromID", {folder, FID_CLIENT}, folderClient},
-                                             {"WinQueryClassName", {folderClient, 260}, std::strlen(client)},
-                                             {"WinSendMsg", {folder, WM_CLOSE, 0, 0}},
-                                             {"WinSetFocus", {HWND_DESKTOP, view}}});
+            expected.insert(expected.end(),
+                            {{"WinQueryActiveWindow", {HWND_DESKTOP}, folder},
+                             {"WinQueryWindow", {folder, QW_NEXT}, desktop},
+                             {"WinWindowFromID", {folder, FID_CLIENT}, folderClient},
+                             {"WinQueryClassName", {folderClient, 260}, std::strlen(client)},
+                             {"WinSendMsg", {folder, WM_CLOSE, 0, 0}},
+                             {"WinSetFocus", {HWND_DESKTOP, view}}});
             if (view) {
                 EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), view) << "the opened view has the focus";
             }
@@ -157,9 +161,9 @@ TEST_F(Open, DecidesByTheHeldKeyThenByTheFlagOfTheView)
 
 struct FolderCase {
     const char *name;
-    bool sibling;          // a window below the active one
-    const char *client;    // the active frame's client class, none when null
-    const char *failing;   // a window call made to fail
+    bool sibling;        // a window below the active one
+    const char *client;  // the active frame's client class, none when null
+    const char *failing; // a window call made to fail
     bool closed;
 };
 
@@ -209,7 +213,8 @@ TEST_F(Open, FailedParentOpenStillGetsTheFocusCallWithZero)
     spy::Start();
     EXPECT_EQ(OpenObject(OPEN_RUNNING), 0u) << "an object with no program starts nothing";
     EXPECT_TRUE(FolderClosed()) << "a window closed before the parent's open stays closed";
-    ExpectSequence(spy::Calls(), {{"WinSendMsg", {folder, WM_CLOSE}}, {"WinSetFocus", {HWND_DESKTOP, 0}}},
+    ExpectSequence(spy::Calls(),
+                   {{"WinSendMsg", {folder, WM_CLOSE}}, {"WinSetFocus", {HWND_DESKTOP, 0}}},
                    "close, open, focus");
 }
 
@@ -254,7 +259,8 @@ TEST_F(Open, AKeyWrittenByAnotherProcessIsUsedByTheNextOpen)
     pid_t pid = fork();
     if (pid == 0) {
         ULONG f12 = VK_F12;
-        _exit(PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", &f12, sizeof f12) ? 0 : 1);
+        _exit(PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", &f12, sizeof f12) ? 0
+                                                                                              : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -14,9 +14,11 @@ namespace {
 
 class Persistence : public ::testing::Test {
   protected:
-    ProcessResult Tool(const std::string &command, const std::string &title, const std::string &flags = "")
+    ProcessResult Tool(const std::string &command, const std::string &title,
+                       const std::string &flags = "")
     {
-        std::vector<std::string> argv = {OBJECT_TOOL, database, WPTessikLibrary::ModulePath(), command, title};
+        std::vector<std::string> argv = {OBJECT_TOOL, database, WPTessikLibrary::ModulePath(),
+                                         command, title};
         if (!flags.empty())
             argv.push_back(flags);
         return RunProcess(argv);
@@ -38,8 +40,11 @@ TEST_F(Persistence, FlagsSavedInOneProcessAreRestoredInAnother)
         const char *title;
         const char *flags;
         const char *restored;
-    } cases[] = {{"None", "0", "0x0\n"}, {"Settings", "1", "0x1\n"}, {"Both", "3", "0x3\n"},
-                 {"Every bit kept", "0x105", "0x105\n"}, {"All", "0xffffffff", "0xffffffff\n"}};
+    } cases[] = {{"None", "0", "0x0\n"},
+                 {"Settings", "1", "0x1\n"},
+                 {"Both", "3", "0x3\n"},
+                 {"Every bit kept", "0x105", "0x105\n"},
+                 {"All", "0xffffffff", "0xffffffff\n"}};
     for (const auto &c : cases)
         ASSERT_EQ(Tool("create", c.title, c.flags).exitCode, 0) << c.title;
     for (const auto &c : cases)
@@ -70,7 +75,9 @@ TEST_F(Persistence, AChangeReachesTheStoreOnlyWithTheNextSave)
 
     char setup[] = "TITLE=Editor;UNKNOWNKEY=1;";
     EXPECT_TRUE(WPObject_wpSetup(obj, setup));
-    EXPECT_EQ(lib.Method<somTD_WPTessik_QueryFolderClose>(obj, lib.classData->QueryFolderClose)(obj), 0x3u)
+    EXPECT_EQ(
+        lib.Method<somTD_WPTessik_QueryFolderClose>(obj, lib.classData->QueryFolderClose)(obj),
+        0x3u)
         << "no setup key sets the flags";
     shell::ReleaseObject(obj);
 }

@@ -26,7 +26,8 @@ class Resolution : public ::testing::Test {
 
     ULONG Query() const
     {
-        return lib.Method<somTD_WPTessik_QueryFolderClose>(obj, lib.classData->QueryFolderClose)(obj);
+        return lib.Method<somTD_WPTessik_QueryFolderClose>(obj,
+                                                           lib.classData->QueryFolderClose)(obj);
     }
     void Set(ULONG flags) const
     {
@@ -54,7 +55,8 @@ TEST_F(Resolution, QueryFolderCloseResolvesThroughTheRecordAtEveryCall)
         {"somResolve", {obj, lib.classData->QueryFolderClose}},
         {"somDataResolve", {obj, lib.cclassData->instanceDataToken}},
     };
-    ExpectSequence(spy::Calls(), {resolve[0], resolve[1], resolve[2], resolve[0], resolve[1], resolve[2]},
+    ExpectSequence(spy::Calls(),
+                   {resolve[0], resolve[1], resolve[2], resolve[0], resolve[1], resolve[2]},
                    "two calls, two resolutions");
 }
 
@@ -96,7 +98,8 @@ template <typename Stub> auto Apply(Stub stub, SOMObject *obj, ...)
 TEST_F(Resolution, StubsGiveTheMethodsResultsAndRedispatchAsksForTheDescriptorEachTime)
 {
     somMethodPtr redispatch = nullptr, apply = nullptr;
-    ASSERT_TRUE(som::FindMethodStubs(lib.classData->classObject, "SetFolderClose", &redispatch, &apply));
+    ASSERT_TRUE(
+        som::FindMethodStubs(lib.classData->classObject, "SetFolderClose", &redispatch, &apply));
     Apply(reinterpret_cast<somApplyStubV>(apply), obj, ULONG{0x3});
     EXPECT_EQ(Query(), 0x3u);
     spy::Start();
@@ -104,31 +107,37 @@ TEST_F(Resolution, StubsGiveTheMethodsResultsAndRedispatchAsksForTheDescriptorEa
     reinterpret_cast<somTD_WPTessik_SetFolderClose>(redispatch)(obj, 0x1);
     EXPECT_EQ(Query(), 0x1u);
     EXPECT_EQ(CallsNamed(spy::Calls(), "somGetMethodDescriptor").size(), 2u);
-    ExpectSequence(spy::Calls(),
-                   {{"somGetMethodDescriptor", {lib.classData->classObject, "SetFolderClose"}, kAny},
-                    {"somDispatchV", {obj, "SetFolderClose", "----"}},
-                    {"somGetMethodDescriptor", {lib.classData->classObject, "SetFolderClose"}, kAny},
-                    {"somDispatchV", {obj, "SetFolderClose", "----"}}},
-                   "redispatch");
+    ExpectSequence(
+        spy::Calls(),
+        {{"somGetMethodDescriptor", {lib.classData->classObject, "SetFolderClose"}, kAny},
+         {"somDispatchV", {obj, "SetFolderClose", "----"}},
+         {"somGetMethodDescriptor", {lib.classData->classObject, "SetFolderClose"}, kAny},
+         {"somDispatchV", {obj, "SetFolderClose", "----"}}},
+        "redispatch");
 
-    ASSERT_TRUE(som::FindMethodStubs(lib.classData->classObject, "QueryFolderClose", &redispatch, &apply));
+    ASSERT_TRUE(
+        som::FindMethodStubs(lib.classData->classObject, "QueryFolderClose", &redispatch, &apply));
     EXPECT_EQ(Apply(reinterpret_cast<somApplyStubL>(apply), obj), 0x1u);
     EXPECT_EQ(reinterpret_cast<somTD_WPTessik_QueryFolderClose>(redispatch)(obj), 0x1u);
 
-    ASSERT_TRUE(som::FindMethodStubs(lib.classData->classObject, "FindScancodeFromKey", &redispatch, &apply));
+    ASSERT_TRUE(som::FindMethodStubs(lib.classData->classObject, "FindScancodeFromKey", &redispatch,
+                                     &apply));
     char name[] = "F10";
     EXPECT_EQ(Apply(reinterpret_cast<somApplyStubL>(apply), obj, name), 0x29u);
     EXPECT_EQ(reinterpret_cast<somTD_WPTessik_FindScancodeFromKey>(redispatch)(obj, name), 0x29u);
 
-    ASSERT_TRUE(som::FindMethodStubs(lib.classData->classObject, "FindKeyFromScancode", &redispatch, &apply));
+    ASSERT_TRUE(som::FindMethodStubs(lib.classData->classObject, "FindKeyFromScancode", &redispatch,
+                                     &apply));
     char buffer[260] = "";
     Apply(reinterpret_cast<somApplyStubV>(apply), obj, ULONG{0x2B}, buffer);
     EXPECT_STREQ(buffer, "F12");
     reinterpret_cast<somTD_WPTessik_FindKeyFromScancode>(redispatch)(obj, 0x09, buffer);
     EXPECT_STREQ(buffer, "Shift keys");
 
-    ASSERT_TRUE(som::FindMethodStubs(lib.mclassData->classObject, "clsQueryModuleHandle", &redispatch, &apply));
-    EXPECT_EQ(reinterpret_cast<somTD_M_WPTessik_clsQueryModuleHandle>(redispatch)(lib.classData->classObject),
+    ASSERT_TRUE(som::FindMethodStubs(lib.mclassData->classObject, "clsQueryModuleHandle",
+                                     &redispatch, &apply));
+    EXPECT_EQ(reinterpret_cast<somTD_M_WPTessik_clsQueryModuleHandle>(redispatch)(
+                  lib.classData->classObject),
               lib.hmod);
     EXPECT_EQ(Apply(reinterpret_cast<somApplyStubL>(apply), lib.classData->classObject), lib.hmod);
 }
@@ -146,22 +155,33 @@ std::vector<TracedMethod> SeventeenMethods()
     auto cls = [](L lib) { return lib.classData->classObject; };
     return {
         {"WPTessik", "wptessik_QueryFolderClose",
-         [](L lib, WPTessik *o) { lib.Method<somTD_WPTessik_QueryFolderClose>(o, lib.classData->QueryFolderClose)(o); }},
+         [](L lib, WPTessik *o) {
+             lib.Method<somTD_WPTessik_QueryFolderClose>(o, lib.classData->QueryFolderClose)(o);
+         }},
         {"WPTessik", "wptessik_SetFolderClose",
-         [](L lib, WPTessik *o) { lib.Method<somTD_WPTessik_SetFolderClose>(o, lib.classData->SetFolderClose)(o, 1); }},
+         [](L lib, WPTessik *o) {
+             lib.Method<somTD_WPTessik_SetFolderClose>(o, lib.classData->SetFolderClose)(o, 1);
+         }},
         {"WPTessik", "wptessik_AddFolderOptionPage",
-         [](L lib, WPTessik *o) { lib.Method<somTD_WPTessik_AddFolderOptionPage>(o, lib.classData->AddFolderOptionPage)(o, 0); }},
+         [](L lib, WPTessik *o) {
+             lib.Method<somTD_WPTessik_AddFolderOptionPage>(o, lib.classData->AddFolderOptionPage)(
+                 o, 0);
+         }},
         {"WPTessik", "wptessik_AddFolderKeyPage",
-         [](L lib, WPTessik *o) { lib.Method<somTD_WPTessik_AddFolderKeyPage>(o, lib.classData->AddFolderKeyPage)(o, 0); }},
+         [](L lib, WPTessik *o) {
+             lib.Method<somTD_WPTessik_AddFolderKeyPage>(o, lib.classData->AddFolderKeyPage)(o, 0);
+         }},
         {"WPTessik", "wptessik_FindKeyFromScancode",
          [](L lib, WPTessik *o) {
              char buffer[260];
-             lib.Method<somTD_WPTessik_FindKeyFromScancode>(o, lib.classData->FindKeyFromScancode)(o, 0, buffer);
+             lib.Method<somTD_WPTessik_FindKeyFromScancode>(o, lib.classData->FindKeyFromScancode)(
+                 o, 0, buffer);
          }},
         {"WPTessik", "wptessik_FindScancodeFromKey",
          [](L lib, WPTessik *o) {
              char key[] = "F1";
-             lib.Method<somTD_WPTessik_FindScancodeFromKey>(o, lib.classData->FindScancodeFromKey)(o, key);
+             lib.Method<somTD_WPTessik_FindScancodeFromKey>(o, lib.classData->FindScancodeFromKey)(
+                 o, key);
          }},
         // An object's life begins and ends once: these two work on an object of their own.
         {"WPTessik", "wptessik_wpInitData",
@@ -181,9 +201,12 @@ std::vector<TracedMethod> SeventeenMethods()
              SOMObject_somFree(o);
          }},
         {"WPTessik", "wptessik_wpSaveState", [](L, WPTessik *o) { WPObject_wpSaveState(o); }},
-        {"WPTessik", "wptessik_wpRestoreState", [](L, WPTessik *o) { WPObject_wpRestoreState(o, 0); }},
-        {"WPTessik", "wptessik_wpAddSettingsPages", [](L, WPTessik *o) { WPObject_wpAddSettingsPages(o, 0); }},
-        {"WPTessik", "wptessik_wpOpen", [](L, WPTessik *o) { WPObject_wpOpen(o, 0, OPEN_HELP, 0); }},
+        {"WPTessik", "wptessik_wpRestoreState",
+         [](L, WPTessik *o) { WPObject_wpRestoreState(o, 0); }},
+        {"WPTessik", "wptessik_wpAddSettingsPages",
+         [](L, WPTessik *o) { WPObject_wpAddSettingsPages(o, 0); }},
+        {"WPTessik", "wptessik_wpOpen",
+         [](L, WPTessik *o) { WPObject_wpOpen(o, 0, OPEN_HELP, 0); }},
         {"WPTessik", "wptessik_wpSetup",
          [](L, WPTessik *o) {
              char setup[] = "";
@@ -191,11 +214,15 @@ std::vector<TracedMethod> SeventeenMethods()
          }},
         {"M_WPTessik", "wptessikM_clsQueryModuleHandle",
          [cls](L lib, WPTessik *) {
-             lib.ClassMethod<somTD_M_WPTessik_clsQueryModuleHandle>(lib.mclassData->clsQueryModuleHandle)(cls(lib));
+             lib.ClassMethod<somTD_M_WPTessik_clsQueryModuleHandle>(
+                 lib.mclassData->clsQueryModuleHandle)(cls(lib));
          }},
-        {"M_WPTessik", "wptessikM_wpclsInitData", [cls](L lib, WPTessik *) { M_WPObject_wpclsInitData(cls(lib)); }},
-        {"M_WPTessik", "wptessikM_wpclsUnInitData", [cls](L lib, WPTessik *) { M_WPObject_wpclsUnInitData(cls(lib)); }},
-        {"M_WPTessik", "wptessikM_wpclsQueryTitle", [cls](L lib, WPTessik *) { M_WPObject_wpclsQueryTitle(cls(lib)); }},
+        {"M_WPTessik", "wptessikM_wpclsInitData",
+         [cls](L lib, WPTessik *) { M_WPObject_wpclsInitData(cls(lib)); }},
+        {"M_WPTessik", "wptessikM_wpclsUnInitData",
+         [cls](L lib, WPTessik *) { M_WPObject_wpclsUnInitData(cls(lib)); }},
+        {"M_WPTessik", "wptessikM_wpclsQueryTitle",
+         [cls](L lib, WPTessik *) { M_WPObject_wpclsQueryTitle(cls(lib)); }},
     };
 }
 
@@ -213,13 +240,16 @@ TEST_F(Resolution, EveryMethodTracesItsEntryOnlyAboveLevelZero)
                 continue;
             }
             // The method's own line comes first; methods it calls may add theirs after it.
-            std::regex own(std::string("^\\\"wptessik\\.cpp\\\": [0-9]+:\\tIn ") + method.className + ":" +
-                           method.function + " \\n");
-            EXPECT_TRUE(std::regex_search(RuntimeOutput::text, own, std::regex_constants::match_continuous))
-                << method.function << " printed:\n" << RuntimeOutput::text;
+            std::regex own(std::string("^\\\"wptessik\\.cpp\\\": [0-9]+:\\tIn ") +
+                           method.className + ":" + method.function + " \\n");
+            EXPECT_TRUE(
+                std::regex_search(RuntimeOutput::text, own, std::regex_constants::match_continuous))
+                << method.function << " printed:\n"
+                << RuntimeOutput::text;
             std::string once = std::string(":") + method.function + " \n";
             std::size_t first = RuntimeOutput::text.find(once);
-            EXPECT_EQ(RuntimeOutput::text.find(once, first + 1), std::string::npos) << method.function;
+            EXPECT_EQ(RuntimeOutput::text.find(once, first + 1), std::string::npos)
+                << method.function;
         }
     }
     EXPECT_TRUE(RuntimeOutput::errors.empty());
@@ -236,7 +266,8 @@ TEST_F(Resolution, InstanceMethodsFindTheirDataBeforeTheTraceAndClassMethodsHave
         auto calls = spy::Calls();
         auto trace = std::find_if(calls.begin(), calls.end(), [&](const spy::Call &c) {
             return c.name == "somPrintf" &&
-                   std::get<std::string>(c.args[0]).find(std::string(":") + method.function + " ") != std::string::npos;
+                   std::get<std::string>(c.args[0]).find(std::string(":") + method.function +
+                                                         " ") != std::string::npos;
         });
         ASSERT_NE(trace, calls.end()) << method.function;
         bool dataFirst = trace != calls.begin() && (trace - 1)->name == "somDataResolve";

@@ -26,7 +26,10 @@ int CollectChar(char c)
     return 1;
 }
 
-void CollectError(int code, PCSZ, int) { RuntimeOutput::errors.push_back(code); }
+void CollectError(int code, PCSZ, int)
+{
+    RuntimeOutput::errors.push_back(code);
+}
 
 } // namespace
 
@@ -44,7 +47,10 @@ RuntimeOutput::~RuntimeOutput()
     SOMError = previousError_;
 }
 
-std::string WPTessikLibrary::ModulePath() { return WPTESSIK_MODULE_PATH; }
+std::string WPTessikLibrary::ModulePath()
+{
+    return WPTESSIK_MODULE_PATH;
+}
 
 WPTessikLibrary::WPTessikLibrary(bool withEnvironment)
 {
