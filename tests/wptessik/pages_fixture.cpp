@@ -114,6 +114,16 @@ void PagesTest::CloseSettings()
     frame = notebook = 0;
 }
 
+HWND PagesTest::LoadPage(int page) const
+{
+    if (inserted.size() < static_cast<std::size_t>(page)) {
+        ADD_FAILURE() << "the object inserted no page " << page;
+        return 0;
+    }
+    const PAGEINFO &info = inserted[page - 1].info;
+    return WinLoadDlg(HWND_DESKTOP, 0, info.pfnwp, info.resid, info.dlgid, info.pCreateParams);
+}
+
 HWND ChildWithText(HWND hwnd, const std::string &text)
 {
     for (HWND child : win::host::QueryChildren(hwnd))

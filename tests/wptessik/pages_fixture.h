@@ -42,6 +42,9 @@ class PagesTest : public ::testing::Test {
     HWND TurnToFolderPage(int page);
     // Closes the notebook as the user closes its frame.
     void CloseSettings();
+    // A window of page 1 or page 2 made from what the object told the shell, outside any
+    // notebook and without opening the object; WM_CLOSE ends it.
+    HWND LoadPage(int page) const;
 
     WPTessikLibrary lib;
     WPTessik *obj = nullptr;
