@@ -16,7 +16,7 @@ void PagesTest::SetUp()
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     dir_ = dir;
     // The desktop keeps the user profile and its objects in one database.
-    std::string database = (dir_ / "desktop.db").string();
+    database = (dir_ / "desktop.db").string();
     std::string error;
     ASSERT_TRUE(PrfSetUserProfileLocation(database.c_str(), &error)) << error;
     ASSERT_TRUE(shell::SetObjectStore(database.c_str(), &error)) << error;

@@ -51,6 +51,8 @@ class PagesTest : public ::testing::Test {
     HWND frame = 0;
     HWND notebook = 0;
     std::vector<InsertedPage> inserted;
+    // The database that holds the user profile and the stored objects.
+    std::string database;
 
   private:
     std::filesystem::path dir_;
