@@ -18,12 +18,14 @@ const std::vector<std::string> kKeyNames = {"Shift keys", "F1", "F2", "F3", "F4"
 
 class KeyPage : public PagesTest {
   protected:
-    // The user profile holds `entry` (no entry when empty); then page 2 is shown.
+    // The user profile holds `entry` (no entry when empty); then page 2 is shown, with the spy
+    // recording.
     HWND Open(std::optional<ULONG> entry)
     {
         ULONG vkKey = entry.value_or(0);
         PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", entry ? &vkKey : nullptr,
                             sizeof vkKey);
+        spy::Start();
         if (!OpenSettings())
             return 0;
         page = TurnToFolderPage(2);
@@ -72,6 +74,9 @@ TEST_F(KeyPage, TheListHoldsTheThirteenKeysAndShowsTheCurrentOne)
         EXPECT_EQ(shown->selection, LIT_NONE) << "the page selects no item";
         EXPECT_EQ(TextOf(list), c.text);
         CloseSettings();
+        spy::Stop();
+        EXPECT_TRUE(CallsNamed(spy::Calls(), "PrfWriteProfileData").empty())
+            << "showing and closing the page write nothing";
     }
 }
 

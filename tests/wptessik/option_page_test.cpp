@@ -13,10 +13,11 @@ namespace {
 
 class OptionPage : public PagesTest {
   protected:
-    // The object's flags set to `ulFlags`, then page 1 shown.
+    // The object's flags set to `ulFlags`, then page 1 shown, with the spy recording.
     HWND Open(ULONG ulFlags)
     {
         SetFlags(ulFlags);
+        spy::Start();
         if (!OpenSettings())
             return 0;
         page = TurnToFolderPage(1);
@@ -58,7 +59,9 @@ TEST_F(OptionPage, TheBoxesShowTheObjectsFlags)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->ulFlags, c.flags);
         CloseSettings();
-        EXPECT_EQ(Flags(), c.flags) << "showing and closing the page write no flags";
+        spy::Stop();
+        EXPECT_EQ(Resolutions(obj, lib.classData->SetFolderClose), 0u)
+            << "showing and closing the page write no flags";
     }
 }
 

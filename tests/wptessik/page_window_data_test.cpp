@@ -80,7 +80,8 @@ TEST_P(PageWindowData, TheRecordIsTheObjectsAndLivesFromInitDlgToClose)
     ExpectSequence(spy::Calls(),
                    {{"wpFreeMem", {obj, record}, TRUE}, {"WinDefDlgProc", {page, WM_CLOSE}, 0}},
                    "WM_CLOSE gives the record back");
-    EXPECT_EQ(WinQueryWindowPtr(page, QWL_USER), nullptr);
+    // A record left behind would be used after its release by the messages below.
+    ASSERT_EQ(WinQueryWindowPtr(page, QWL_USER), nullptr);
     EXPECT_EQ(shell::MemoryBlocksOf(obj), 0u);
 
     EXPECT_EQ(LONGFROMMR(Notify(page)), 0u);
