@@ -13,7 +13,7 @@
 namespace wpt {
 namespace {
 
-const std::vector<std::string> kKeyNames = {"Shift keys", "F1", "F2", "F3", "F4",  "F5", "F6",
+const std::vector<std::string> kKeyNames = {"Shift keys", "F1", "F2", "F3",  "F4",  "F5", "F6",
                                             "F7",         "F8", "F9", "F10", "F11", "F12"};
 
 class KeyPage : public PagesTest {
@@ -87,14 +87,10 @@ TEST_F(KeyPage, AConfirmedKeyIsStoredAndWritten)
         ULONG vkKey;
         const char *bytes;
     } cases[] = {
-        {"F5", VK_F5, "24 00 00 00"},
-        {"Shift keys", VK_SHIFT, "09 00 00 00"},
-        {"F12", VK_F12, "2B 00 00 00"},
-        {"Ctrl", 0, "00 00 00 00"},
-        {"f5", 0, "00 00 00 00"},
-        {"F1 ", 0, "00 00 00 00"},
-        {"Shift", 0, "00 00 00 00"},
-        {"", 0, "00 00 00 00"},
+        {"F5", VK_F5, "24 00 00 00"},   {"Shift keys", VK_SHIFT, "09 00 00 00"},
+        {"F12", VK_F12, "2B 00 00 00"}, {"Ctrl", 0, "00 00 00 00"},
+        {"f5", 0, "00 00 00 00"},       {"F1 ", 0, "00 00 00 00"},
+        {"Shift", 0, "00 00 00 00"},    {"", 0, "00 00 00 00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -103,11 +99,10 @@ TEST_F(KeyPage, AConfirmedKeyIsStoredAndWritten)
         spy::Start();
         EXPECT_EQ(LONGFROMMR(Confirm()), 1u);
         spy::Stop();
-        ExpectSequence(spy::Calls(),
-                       {{"PrfWriteProfileData",
-                         {HINI_USERPROFILE, "WPTessik", "WPTessik", 4, c.bytes},
-                         TRUE}},
-                       "the entry written");
+        ExpectSequence(
+            spy::Calls(),
+            {{"PrfWriteProfileData", {HINI_USERPROFILE, "WPTessik", "WPTessik", 4, c.bytes}, TRUE}},
+            "the entry written");
         EXPECT_EQ(StoredKey(), std::make_pair(c.vkKey, ULONG{4}));
         EXPECT_EQ(CurrentKeyName(), c.vkKey ? c.text : "");
         CloseSettings();
@@ -157,7 +152,8 @@ TEST_F(KeyPage, OtherControlsAndCodesChangeNothing)
         MRESULT mr = Confirm(c.id, c.code);
         spy::Stop();
         EXPECT_EQ(LONGFROMMR(mr), 1u);
-        EXPECT_EQ(Names(spy::Calls()), (std::vector<std::string>{"WinSendMsg", "WinQueryWindowPtr"}))
+        EXPECT_EQ(Names(spy::Calls()),
+                  (std::vector<std::string>{"WinSendMsg", "WinQueryWindowPtr"}))
             << Dump(spy::Calls());
     }
     EXPECT_EQ(StoredKey(), std::make_pair(ULONG{VK_F1}, ULONG{4}));

@@ -136,7 +136,8 @@ TEST_F(OptionPage, OtherControlsAndCodesChangeNothing)
         MRESULT mr = WinSendMsg(page, WM_CONTROL, MPFROM2SHORT(c.id, c.code), MPFROMHWND(control));
         spy::Stop();
         EXPECT_EQ(LONGFROMMR(mr), 1u);
-        EXPECT_EQ(Names(spy::Calls()), (std::vector<std::string>{"WinSendMsg", "WinQueryWindowPtr"}))
+        EXPECT_EQ(Names(spy::Calls()),
+                  (std::vector<std::string>{"WinSendMsg", "WinQueryWindowPtr"}))
             << Dump(spy::Calls());
         EXPECT_EQ(Flags(), 0x100u);
         EXPECT_EQ(Checks(), CheckMarks(1, 0));

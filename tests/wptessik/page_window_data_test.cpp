@@ -20,7 +20,10 @@ struct PageCase {
     USHORT code; // and the notification it acts on
 };
 
-void PrintTo(const PageCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const PageCase kPageCases[] = {
     {"FolderOption", 1, sizeof(OptionPageRecord), IDC_CLOSEONSETTINGS, BN_CLICKED},

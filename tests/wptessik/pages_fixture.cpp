@@ -50,12 +50,6 @@ void PagesTest::SetFlags(ULONG ulFlags) const
     lib.Method<somTD_WPTessik_SetFolderClose>(obj, lib.classData->SetFolderClose)(obj, ulFlags);
 }
 
-void PagesTest::SetClosingKey(ULONG vkKey) const
-{
-    ASSERT_TRUE(PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", &vkKey, sizeof vkKey));
-    WPObject_wpOpen(obj, 0, OPEN_HELP, 0);
-}
-
 std::pair<ULONG, ULONG> PagesTest::StoredKey()
 {
     ULONG vkKey = 0xDEADBEEF;

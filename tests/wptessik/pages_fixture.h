@@ -29,9 +29,6 @@ class PagesTest : public ::testing::Test {
 
     ULONG Flags() const;
     void SetFlags(ULONG ulFlags) const;
-    // Writes the folder-closing key to the user profile and opens the object in a view that
-    // consults no flag, so that the library reads the key again.
-    void SetClosingKey(ULONG vkKey) const;
     // The key code stored in the user profile, with the size of the entry.
     static std::pair<ULONG, ULONG> StoredKey();
 

@@ -50,8 +50,8 @@ using TabList = std::vector<std::string>;
 
 TEST_F(FolderTabInsertion, WhenTheShellsPagesFailTheClassAddsNone)
 {
-    HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 2,
-                                 nullptr, nullptr);
+    HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 2, nullptr,
+                                 nullptr);
     const struct {
         const char *name;
         HWND target;
@@ -82,8 +82,7 @@ TEST_F(FolderTabInsertion, ARefusedFirstPageEndsTheInsertion)
         {"wpInsertSettingsPage", {obj, notebook, kAny}, 0},
         {"WinSendMsg", {notebook, BKM_SETSTATUSLINETEXT, 0, "Folder - Page 1 of 2 "}},
     };
-    ExpectSequence(spy::Calls(), kFirstPageRefused,
-                   "page 1 refused");
+    ExpectSequence(spy::Calls(), kFirstPageRefused, "page 1 refused");
     EXPECT_EQ(Resolutions(obj, lib.classData->AddFolderKeyPage), 0u);
     EXPECT_EQ(Tabs(), (TabList{"General", "Program"}));
 }
@@ -101,8 +100,7 @@ TEST_F(FolderTabInsertion, ARefusedSecondPageLeavesTheFirst)
         {"wpInsertSettingsPage", {obj, notebook, kAny}, 0},
         {"WinSendMsg", {notebook, BKM_SETSTATUSLINETEXT, 0, "Folder - Page 2 of 2 "}},
     };
-    ExpectSequence(spy::Calls(), kSecondPageRefused,
-                   "page 2 refused");
+    ExpectSequence(spy::Calls(), kSecondPageRefused, "page 2 refused");
     EXPECT_EQ(Tabs(), (TabList{"General", "Program", "Folder"}));
     EXPECT_EQ(pages[2].statusText, "Folder - Page 1 of 2 ");
 }
@@ -119,8 +117,7 @@ TEST_F(FolderTabInsertion, BothPagesFollowTheShellsPagesWithTheirStatusLines)
         {"wpInsertSettingsPage", {obj, notebook, kAny}, pages[3].id},
         {"WinSendMsg", {notebook, BKM_SETSTATUSLINETEXT, pages[3].id, "Folder - Page 2 of 2 "}},
     };
-    ExpectSequence(spy::Calls(), kBothPages,
-                   "both pages inserted");
+    ExpectSequence(spy::Calls(), kBothPages, "both pages inserted");
 
     const struct {
         const char *tab;

@@ -63,11 +63,11 @@ int main(int argc, char **argv)
         return Fail("the class data record of WPTessik is not found");
 
     ULONG flFrame = FCF_STANDARD;
-    HWND other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flFrame, nullptr, "Other", 0, 0, 0,
-                                    nullptr);
+    HWND other =
+        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flFrame, nullptr, "Other", 0, 0, 0, nullptr);
     flFrame = FCF_STANDARD;
-    HWND folder = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flFrame, WC_CONTAINER, "Desktop",
-                                     0, 0, 0, nullptr);
+    HWND folder = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flFrame, WC_CONTAINER, "Desktop", 0,
+                                     0, 0, nullptr);
     if (WinQueryActiveWindow(HWND_DESKTOP) != folder || WinQueryWindow(folder, QW_NEXT) != other)
         return Fail("the folder window is not the active window above another");
 
@@ -82,8 +82,9 @@ int main(int argc, char **argv)
     std::string plain = openHolding(0);
     std::string withShift = openHolding(VK_SHIFT);
     std::string withF12 = openHolding(VK_F12);
-    std::printf("flags %u; the folder %s after a plain open, %s with Shift held, %s with F12 held\n",
-                ulFlags, plain.c_str(), withShift.c_str(), withF12.c_str());
+    std::printf(
+        "flags %u; the folder %s after a plain open, %s with Shift held, %s with F12 held\n",
+        ulFlags, plain.c_str(), withShift.c_str(), withF12.c_str());
 
     shell::ReleaseObject(obj);
     WinDestroyWindow(folder);
