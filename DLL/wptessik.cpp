@@ -28,7 +28,7 @@ static CHAR szContainerClass[] = WC_CONTAINER;
 
 /* The keys that can close a folder, in the order the key page lists them; entry i has the name
  * string IDS_KEYNAME_FIRST + i. */
-static const ULONG aulKeyTable[] = {VK_SHIFT, VK_F1, VK_F2, VK_F3, VK_F4,  VK_F5, VK_F6,
+static const ULONG aulKeyTable[] = {VK_SHIFT, VK_F1, VK_F2, VK_F3,  VK_F4,  VK_F5, VK_F6,
                                     VK_F7,    VK_F8, VK_F9, VK_F10, VK_F11, VK_F12};
 #define KEYTABLE_ENTRIES ((SHORT)(sizeof aulKeyTable / sizeof aulKeyTable[0]))
 
@@ -238,6 +238,28 @@ static BOOL wptessik_wpAddSettingsPages(WPTessik *somSelf, HWND hwndNotebook)
     return TRUE;
 }
 
+/* Describes one page of the "Folder" tab to the shell, inserts it last and sets its status
+ * line, also when the shell refused the page (identifier 0). */
+static ULONG InsertFolderPage(WPTessik *somSelf, HWND hwndNotebook, PFNWP pfnwp, USHORT dlgid,
+                              USHORT usPageStyleFlags, PSZ pszName, PSZ pszStatus)
+{
+    PAGEINFO pageinfo;
+    memset(&pageinfo, 0, sizeof pageinfo);
+    pageinfo.cb = sizeof pageinfo;
+    pageinfo.hwndPage = 0;
+    pageinfo.pfnwp = pfnwp;
+    pageinfo.resid = hmodClass;
+    pageinfo.pCreateParams = somSelf;
+    pageinfo.dlgid = dlgid;
+    pageinfo.usPageStyleFlags = usPageStyleFlags;
+    pageinfo.usPageInsertFlags = BKA_LAST;
+    pageinfo.pszName = pszName;
+
+    ULONG ulPageId = WPObject_wpInsertSettingsPage(somSelf, hwndNotebook, &pageinfo);
+    WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulPageId), MPFROMP(pszStatus));
+    return ulPageId;
+}
+
 static ULONG wptessik_AddFolderOptionPage(WPTessik *somSelf, HWND hwndNotebook)
 {
     static CHAR szTab[] = "Folder";
@@ -246,21 +268,8 @@ static ULONG wptessik_AddFolderOptionPage(WPTessik *somSelf, HWND hwndNotebook)
     (void)somThis;
     WPTessikMethodDebug("WPTessik", "wptessik_AddFolderOptionPage");
 
-    PAGEINFO pageinfo;
-    memset(&pageinfo, 0, sizeof pageinfo);
-    pageinfo.cb = sizeof pageinfo;
-    pageinfo.hwndPage = 0;
-    pageinfo.pfnwp = FolderOptionPageProc;
-    pageinfo.resid = hmodClass;
-    pageinfo.pCreateParams = somSelf;
-    pageinfo.dlgid = IDD_FOLDEROPTION;
-    pageinfo.usPageStyleFlags = BKA_MAJOR | BKA_STATUSTEXTON;
-    pageinfo.usPageInsertFlags = BKA_LAST;
-    pageinfo.pszName = szTab;
-
-    ULONG ulPageId = WPObject_wpInsertSettingsPage(somSelf, hwndNotebook, &pageinfo);
-    WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulPageId), MPFROMP(szStatus));
-    return ulPageId;
+    return InsertFolderPage(somSelf, hwndNotebook, FolderOptionPageProc, IDD_FOLDEROPTION,
+                            BKA_MAJOR | BKA_STATUSTEXTON, szTab, szStatus);
 }
 
 static ULONG wptessik_AddFolderKeyPage(WPTessik *somSelf, HWND hwndNotebook)
@@ -270,21 +279,15 @@ static ULONG wptessik_AddFolderKeyPage(WPTessik *somSelf, HWND hwndNotebook)
     (void)somThis;
     WPTessikMethodDebug("WPTessik", "wptessik_AddFolderKeyPage");
 
-    PAGEINFO pageinfo;
-    memset(&pageinfo, 0, sizeof pageinfo);
-    pageinfo.cb = sizeof pageinfo;
-    pageinfo.hwndPage = 0;
-    pageinfo.pfnwp = FolderKeyPageProc;
-    pageinfo.resid = hmodClass;
-    pageinfo.pCreateParams = somSelf;
-    pageinfo.dlgid = IDD_FOLDERKEY;
-    pageinfo.usPageStyleFlags = BKA_STATUSTEXTON;
-    pageinfo.usPageInsertFlags = BKA_LAST;
-    pageinfo.pszName = NULL;
+    return InsertFolderPage(somSelf, hwndNotebook, FolderKeyPageProc, IDD_FOLDERKEY,
+                            BKA_STATUSTEXTON, NULL, szStatus);
+}
 
-    ULONG ulPageId = WPObject_wpInsertSettingsPage(somSelf, hwndNotebook, &pageinfo);
-    WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulPageId), MPFROMP(szStatus));
-    return ulPageId;
+/* Gives a page's window data back to the object it came from; from then on the page has none. */
+static void ReleasePageData(HWND hwnd, WPTessik *somSelf, PVOID pData)
+{
+    WinSetWindowPtr(hwnd, QWL_USER, NULL);
+    WPObject_wpFreeMem(somSelf, (PBYTE)pData);
 }
 
 /* Page 1: the object's two folder-close options as check boxes. Every click hands the page's
@@ -318,9 +321,10 @@ static MRESULT FolderOptionPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         USHORT usId = SHORT1FROMMP(mp1);
         USHORT usCode = SHORT2FROMMP(mp1);
         if (usCode == BN_CLICKED && (usId == IDC_CLOSEONSETTINGS || usId == IDC_CLOSEONRUN)) {
-            ULONG ulFlag = usId == IDC_CLOSEONSETTINGS ? FOLDERCLOSE_ON_SETTINGS : FOLDERCLOSE_ON_RUN;
-            USHORT usState =
-                SHORT1FROMMR(WinSendMsg(WinWindowFromID(hwnd, usId), BM_QUERYCHECK, MPVOID, MPVOID));
+            ULONG ulFlag =
+                usId == IDC_CLOSEONSETTINGS ? FOLDERCLOSE_ON_SETTINGS : FOLDERCLOSE_ON_RUN;
+            USHORT usState = SHORT1FROMMR(
+                WinSendMsg(WinWindowFromID(hwnd, usId), BM_QUERYCHECK, MPVOID, MPVOID));
             if (usState == 1)
                 pData->ulFlags |= ulFlag;
             else if (usState == 0)
@@ -332,10 +336,8 @@ static MRESULT FolderOptionPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
 
     case WM_CLOSE:
         pData = (POPTIONPAGEDATA)WinQueryWindowPtr(hwnd, QWL_USER);
-        if (pData) {
-            WinSetWindowPtr(hwnd, QWL_USER, NULL);
-            WPObject_wpFreeMem(pData->somSelf, (PBYTE)pData);
-        }
+        if (pData)
+            ReleasePageData(hwnd, pData->somSelf, pData);
         break;
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -384,10 +386,8 @@ static MRESULT FolderKeyPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
     case WM_CLOSE:
         pData = (PKEYPAGEDATA)WinQueryWindowPtr(hwnd, QWL_USER);
-        if (pData) {
-            WinSetWindowPtr(hwnd, QWL_USER, NULL);
-            WPObject_wpFreeMem(pData->somSelf, (PBYTE)pData);
-        }
+        if (pData)
+            ReleasePageData(hwnd, pData->somSelf, pData);
         break;
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -403,8 +403,8 @@ static HMODULE wptessikM_clsQueryModuleHandle(M_WPTessik *somSelf)
     if (hmodClass)
         return hmodClass;
     somId idClass = somIdFromString("WPTessik");
-    PCSZ pszFile = SOMClassMgr_somLocateClassFile(SOMClassMgrObject, idClass,
-                                                  WPTessik_MajorVersion, WPTessik_MinorVersion);
+    PCSZ pszFile = SOMClassMgr_somLocateClassFile(SOMClassMgrObject, idClass, WPTessik_MajorVersion,
+                                                  WPTessik_MinorVersion);
     if (pszFile)
         DosQueryModuleHandle(pszFile, &hmodClass);
     return hmodClass;
