@@ -4,19 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "child_process.h"
 #include "shell/object_store.h"
 #include "shell_fixture.h"
 #include "spy/spy.h"
-
-extern char **environ;
 
 namespace {
 
@@ -27,43 +22,13 @@ using wpt::TestFlags;
 class StoredObjects : public wpt::ShellTest
 {
   protected:
-    struct HelperRun {
-        int exitCode = -1;
-        std::string output;
-    };
-
     // Runs object_helper on this desktop in a process of its own.
-    HelperRun RunHelper(shell::ObjectId id, std::optional<ULONG> flags = std::nullopt)
+    wpt::ProcessResult RunHelper(shell::ObjectId id, std::optional<ULONG> flags = std::nullopt)
     {
-        std::string idText = std::to_string(id);
-        std::string flagsText = flags ? std::to_string(*flags) : std::string();
-        std::vector<char *> argv = {const_cast<char *>(WPT_OBJECT_HELPER), database_.data(),
-                                    idText.data()};
+        std::vector<std::string> argv = {WPT_OBJECT_HELPER, database_, std::to_string(id)};
         if (flags)
-            argv.push_back(flagsText.data());
-        argv.push_back(nullptr);
-
-        HelperRun run;
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return run;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, WPT_OBJECT_HELPER, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        char buffer[512];
-        ssize_t n;
-        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-            run.output.append(buffer, static_cast<std::size_t>(n));
-        close(pipeFds[0]);
-        int status = 0;
-        if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.exitCode = WEXITSTATUS(status);
-        return run;
+            argv.push_back(std::to_string(*flags));
+        return wpt::RunProcess(argv);
     }
 };
 
@@ -78,9 +43,9 @@ TEST_F(StoredObjects, WhatOneProcessSavesAnotherRestores)
     shell::ObjectId id = shell::IdOf(obj);
     ASSERT_NE(id, 0);
 
-    HelperRun run = RunHelper(id, 0x2);
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "WPTestProgram|Editor|Desktop|261|/usr/bin/vi|-R \"my file\"|/tmp\n");
+    wpt::ProcessResult run = RunHelper(id, 0x2);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "WPTestProgram|Editor|Desktop|261|/usr/bin/vi|-R \"my file\"|/tmp\n");
 
     Release(obj);
     WPObject *again = Restore(id);
@@ -104,13 +69,13 @@ TEST_F(StoredObjects, ASaveThatFailsHalfwayLeavesTheStoredObjectAsItWas)
     EXPECT_FALSE(shell::SaveObject(obj, &error));
     EXPECT_THAT(error, HasSubstr("state"));
 
-    HelperRun run = RunHelper(shell::IdOf(obj));
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "WPTestProgram|Editor|Desktop|1|/usr/bin/vi||\n");
+    wpt::ProcessResult run = RunHelper(shell::IdOf(obj));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "WPTestProgram|Editor|Desktop|1|/usr/bin/vi||\n");
 
     ASSERT_TRUE(shell::SaveObject(obj, &error)) << error;
     run = RunHelper(shell::IdOf(obj));
-    EXPECT_EQ(run.output, "WPTestProgram|Renamed|Desktop|2|/usr/bin/ed||\n");
+    EXPECT_EQ(run.out, "WPTestProgram|Renamed|Desktop|2|/usr/bin/ed||\n");
 }
 
 TEST_F(StoredObjects, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs)

@@ -2,56 +2,22 @@
 // "opening settings notebook", picks F12 and closes the notebook; the desktop saves the object.
 // The next desktop process finds both choices: the restored object's flags, and F12 closing the
 // folder window the object is opened from.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include "child_process.h"
 #include "pages_fixture.h"
 #include "shell/shell_host.h"
 #include "wptessik_ids.h"
 
-extern char **environ;
-
 namespace wpt {
 namespace {
 
-struct HelperRun {
-    int exitCode = -1;
-    std::string output;
-};
-
 // The next desktop process, started with an argument vector and no shell.
-HelperRun RunNextProcess(const std::string &database, shell::ObjectId id)
+ProcessResult RunNextProcess(const std::string &database, shell::ObjectId id)
 {
-    std::string idText = std::to_string(id);
-    std::string program = WPT_USER_PATH_HELPER;
-    char *argv[] = {program.data(), const_cast<char *>(database.c_str()), idText.data(), nullptr};
-
-    HelperRun run;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
+    return RunProcess({WPT_USER_PATH_HELPER, database, std::to_string(id)});
 }
 
 using UserPath = PagesTest;
@@ -80,9 +46,9 @@ TEST_F(UserPath, ChoicesMadeInTheNotebookCloseTheFolderInTheNextProcess)
     std::string error;
     ASSERT_TRUE(shell::SaveObject(obj, &error)) << error;
 
-    HelperRun run = RunNextProcess(database, shell::IdOf(obj));
+    ProcessResult run = RunNextProcess(database, shell::IdOf(obj));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.output, "flags 1; the folder stays open after a plain open, stays open with "
+    EXPECT_EQ(run.out, "flags 1; the folder stays open after a plain open, stays open with "
                           "Shift held, closes with F12 held\n");
 }
 
