@@ -1,47 +1,22 @@
 // The resource compiler as the build runs it: a bad script is rejected with "file:line: reason"
 // on standard error, a non-zero exit and no output; a good one lists its inputs for the build.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "child_process.h"
 #include "scratch_dir.h"
-
-extern char **environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int exitStatus;
-    std::string errors;
-};
-
-ToolRun RunWprc(const ScratchDir &scratch, std::vector<std::string> args)
+wpt::ProcessResult RunWprc(std::vector<std::string> args)
 {
-    std::string errorsFile = (scratch.Path() / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     args.insert(args.begin(), WPRC);
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int status = -1;
-    if (posix_spawn(&pid, WPRC, &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    std::vector<char> errors = ReadBytes(errorsFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(errors.begin(), errors.end())};
+    return wpt::RunProcess(args);
 }
 
 struct BadScript {
@@ -105,17 +80,16 @@ TEST(ResourceCompiler, RejectsABadScriptWithItsFileAndLine)
             scratch.Write("bad.rc", std::string("#include \"win/window_styles.h\"\n") + c.script);
         scratch.Write("extra.h", c.header);
         std::string output = (scratch.Path() / "out.wpres").string();
-        ToolRun run = RunWprc(scratch, {"-I", HOST_DIR, "-o", output, script});
+        wpt::ProcessResult run = RunWprc({"-I", HOST_DIR, "-o", output, script});
 
         // The script's first line is the include of the window styles.
         int line = std::string(c.errorFile) == "bad.rc" ? c.line + 1 : c.line;
         std::string where =
             (scratch.Path() / c.errorFile).string() + ":" + std::to_string(line) + ": ";
-        EXPECT_EQ(run.exitStatus, 1) << c.name;
-        EXPECT_EQ(run.errors.rfind(where, 0), 0u) << c.name << ": " << run.errors;
-        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << c.name << ": " << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
-            << c.name << ": one line";
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.err.rfind(where, 0), 0u) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": one line";
         EXPECT_FALSE(fs::exists(output)) << c.name;
     }
 }
@@ -126,13 +100,13 @@ TEST(ResourceCompiler, WrongUsageAndUnreadableScriptAreReported)
     std::string output = (scratch.Path() / "out.wpres").string();
     std::string missing = (scratch.Path() / "missing.rc").string();
 
-    ToolRun usage = RunWprc(scratch, {"-o", output});
-    EXPECT_EQ(usage.exitStatus, 2);
-    EXPECT_EQ(usage.errors.rfind("usage: wprc", 0), 0u) << usage.errors;
+    wpt::ProcessResult usage = RunWprc({"-o", output});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_EQ(usage.err.rfind("usage: wprc", 0), 0u) << usage.err;
 
-    ToolRun unreadable = RunWprc(scratch, {"-o", output, missing});
-    EXPECT_EQ(unreadable.exitStatus, 1);
-    EXPECT_EQ(unreadable.errors, "wprc: cannot read " + missing + ": No such file or directory\n");
+    wpt::ProcessResult unreadable = RunWprc({"-o", output, missing});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_EQ(unreadable.err, "wprc: cannot read " + missing + ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -148,9 +122,9 @@ TEST(ResourceCompiler, DependencyFileNamesTheScriptAndEveryHeaderItReads)
     std::string output = (scratch.Path() / "out.wpres").string();
     std::string depfile = (scratch.Path() / "out.d").string();
 
-    ToolRun run = RunWprc(
-        scratch, {"-I", (scratch.Path() / "inc").string(), "-d", depfile, "-o", output, script});
-    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    wpt::ProcessResult run =
+        RunWprc({"-I", (scratch.Path() / "inc").string(), "-d", depfile, "-o", output, script});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<char> rule = ReadBytes(depfile);
     EXPECT_EQ(std::string(rule.begin(), rule.end()),
               output + ": " + script + " " + (scratch.Path() / "inc/outer.h").string() + " " +

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 extern char **environ;
 
@@ -30,8 +30,8 @@ std::string ReadFile(const std::filesystem::path &file)
 ProcessResult RunProcess(const std::vector<std::string> &argv)
 {
     // Output goes to files, so that a child writing much can never block on a full pipe.
-    TempDir dir;
-    std::string out = (dir / "out").string(), err = (dir / "err").string();
+    ScratchDir dir;
+    std::string out = (dir.Path() / "out").string(), err = (dir.Path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

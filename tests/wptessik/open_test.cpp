@@ -11,7 +11,7 @@
 #include "profile/prf_host.h"
 #include "spy/spy.h"
 #include "spy_expect.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 #include "win/win.h"
 #include "win/win_host.h"
 #include "wptessik_library.h"
@@ -25,7 +25,7 @@ class Open : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(PrfSetUserProfileLocation((dir / "desktop.db").c_str()));
+        ASSERT_TRUE(PrfSetUserProfileLocation((dir.Path() / "desktop.db").c_str()));
         ASSERT_NE(lib.CreateClass(), nullptr);
         obj = lib.NewObject();
     }
@@ -70,7 +70,7 @@ class Open : public ::testing::Test {
     }
     bool FolderClosed() const { return !WinIsWindow(0, folder); }
 
-    TempDir dir;
+    ScratchDir dir;
     WPTessikLibrary lib;
     WPTessik *obj = nullptr;
     HWND desktop = 0, folder = 0, folderClient = 0;

@@ -6,7 +6,7 @@
 
 #include "child_process.h"
 #include "shell/shell_host.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 #include "wptessik_library.h"
 
 namespace wpt {
@@ -30,8 +30,8 @@ class Persistence : public ::testing::Test {
         return result.out;
     }
 
-    TempDir dir;
-    std::string database = (dir / "desktop.db").string();
+    ScratchDir dir;
+    std::string database = (dir.Path() / "desktop.db").string();
 };
 
 TEST_F(Persistence, FlagsSavedInOneProcessAreRestoredInAnother)

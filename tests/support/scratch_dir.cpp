@@ -8,7 +8,7 @@
 
 ScratchDir::ScratchDir()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wpt-modules-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wpt-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a scratch directory");
     path_ = pattern;
