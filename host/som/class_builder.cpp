@@ -99,7 +99,6 @@ somMToken AddStaticMethod(SOMClass *cls, somId methodId, somId descriptor, somMe
     info->mtab->entries[entry->token - 1] = method;
     info->mtab->entryCount = info->slotCount;
     info->methods[entry->name] = entry;
-    info->introduced.push_back(entry);
     return entry->token;
 }
 

@@ -34,7 +34,6 @@ struct ClassInfo {
     bool ready = false;
     // Every method an instance responds to, by name: the introducing class's entry.
     std::unordered_map<std::string, const MethodInfo *> methods;
-    std::vector<MethodInfo *> introduced;
 };
 
 // The ClassInfo of a class object, or null when `cls` is not one.
