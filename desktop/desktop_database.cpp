@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "db/transaction.h"
@@ -101,6 +102,7 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
         return FileCheck::kRefused;
     }
     if (std::string verdict = QuickCheck(db.get()); verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         error = file.string() + " is damaged: " + verdict;
         return FileCheck::kRefused;
     }

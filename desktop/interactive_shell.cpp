@@ -28,7 +28,7 @@ int RunPress(Session &, const ParsedCommand &command)
 {
     auto key = KeyArgument(command);
     if (!key)
-        return UsageError(std::string(kKeyNamesHelp), "press");
+        return UsageError(UnknownKey(command.arguments[0]), "press");
     win::host::PressKey(*key);
     std::cout << KeyName(*key) << " is held down\n";
     return kExitOk;
@@ -38,7 +38,7 @@ int RunRelease(Session &, const ParsedCommand &command)
 {
     auto key = KeyArgument(command);
     if (!key)
-        return UsageError(std::string(kKeyNamesHelp), "release");
+        return UsageError(UnknownKey(command.arguments[0]), "release");
     win::host::ReleaseKey(*key);
     std::cout << KeyName(*key) << " is up\n";
     return kExitOk;

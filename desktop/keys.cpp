@@ -42,7 +42,10 @@ bool SameLetters(std::string_view a, std::string_view b)
 
 } // namespace
 
-const std::string_view kKeyNamesHelp = "KEY is Shift or one of F1 to F12.";
+std::string UnknownKey(std::string_view name)
+{
+    return "no key \"" + std::string(name) + "\": a key is Shift or one of F1 to F12";
+}
 
 std::optional<LONG> KeyFromName(std::string_view name)
 {

@@ -16,6 +16,7 @@ std::optional<LONG> KeyFromName(std::string_view name);
 // "Shift keys", "F1" to "F12"; other codes as "key 0x2C".
 std::string KeyName(ULONG vkey);
 
-extern const std::string_view kKeyNamesHelp;
+// What a user is told of a key name that is none of these.
+std::string UnknownKey(std::string_view name);
 
 } // namespace desktop

@@ -17,7 +17,8 @@ std::unique_ptr<Session> Session::Open(const SessionOptions &options, std::strin
 {
     // The desktop's thread is the window system's: it creates the windows and sends the messages.
     WinInitialize(0);
-    if (!somEnvironmentNew()) {
+    // The shell's own classes are there from the start, as a shell's are.
+    if (!somEnvironmentNew() || !WPObjectNewClass(0, 0) || !WPProgramNewClass(0, 0)) {
         error = "the object runtime cannot start";
         return nullptr;
     }

@@ -92,7 +92,7 @@ int Run(Session &session, const ParsedCommand &command)
     if (auto name = command.Option("--hold")) {
         key = KeyFromName(*name);
         if (!key)
-            return UsageError(std::string(kKeyNamesHelp), "open");
+            return UsageError(UnknownKey(*name), "open");
     }
 
     std::string error;

@@ -106,7 +106,7 @@ int Run(Session &session, const ParsedCommand &command)
     if (auto name = command.Option("--key")) {
         wanted.key = KeyFromName(*name);
         if (!wanted.key)
-            return UsageError(std::string(kKeyNamesHelp), "settings");
+            return UsageError(UnknownKey(*name), "settings");
     }
 
     std::string error;
