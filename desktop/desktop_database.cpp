@@ -33,30 +33,59 @@ struct CloseDatabase {
 };
 using Database = std::unique_ptr<sqlite3, CloseDatabase>;
 
-// The first column of the first row of `sql`, or nothing with `error` set.
-std::optional<std::int64_t> QueryNumber(sqlite3 *db, const char *sql, std::string &error)
+// Long enough for another wpdesk's write to end; reading waits for it instead of failing.
+constexpr int kBusyTimeoutMs = 5000;
+
+struct Mark {
+    std::int64_t applicationId = 0;
+    std::int64_t layoutVersion = 0;
+    std::int64_t tables = 0;
+};
+
+// Why the file cannot be read, as the user is told it.
+std::string Unreadable(const std::filesystem::path &file, sqlite3 *db)
 {
-    sqlite3_stmt *stmt = nullptr;
-    std::optional<std::int64_t> value;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_int64(stmt, 0);
-    else
-        error = sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
-    return value;
+    std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+    switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
+    case SQLITE_NOTADB:
+        return file.string() + " is not a desktop: " + why;
+    case SQLITE_CORRUPT:
+        return file.string() + " is damaged: " + why;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return file.string() + " is busy: another program has held it for too long";
+    default:
+        return file.string() + ": " + why;
+    }
 }
 
-// PRAGMA quick_check's verdict: "ok" for a whole database.
-std::string QuickCheck(sqlite3 *db)
+std::optional<Mark> ReadMark(sqlite3 *db)
 {
     sqlite3_stmt *stmt = nullptr;
-    std::string verdict;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+    std::optional<Mark> mark;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT (SELECT application_id FROM pragma_application_id),"
+                           " (SELECT user_version FROM pragma_user_version),"
+                           " (SELECT count(*) FROM sqlite_schema)",
+                           -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
+        mark = Mark{sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1),
+                    sqlite3_column_int64(stmt, 2)};
+    sqlite3_finalize(stmt);
+    return mark;
+}
+
+// PRAGMA quick_check's verdict on one line: "ok" for a whole database; nothing when it cannot
+// run.
+std::optional<std::string> QuickCheck(sqlite3 *db)
+{
+    sqlite3_stmt *stmt = nullptr;
+    std::optional<std::string> verdict;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         verdict = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-    else
-        verdict = sqlite3_errmsg(db);
+        std::replace(verdict->begin(), verdict->end(), '\n', ' ');
+    }
     sqlite3_finalize(stmt);
     return verdict;
 }
@@ -77,36 +106,29 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
     sqlite3 *handle = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
     Database db(handle);
-    if (rc != SQLITE_OK) {
-        error = file.string() + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+    if (rc == SQLITE_OK)
+        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    auto mark = rc == SQLITE_OK ? ReadMark(handle) : std::nullopt;
+    if (!mark) {
+        error = Unreadable(file, handle);
         return FileCheck::kRefused;
     }
-    std::string why;
-    auto id = QueryNumber(db.get(), "PRAGMA application_id", why);
-    auto version = id ? QueryNumber(db.get(), "PRAGMA user_version", why) : std::nullopt;
-    auto tables =
-        version ? QueryNumber(db.get(), "SELECT count(*) FROM sqlite_schema", why) : std::nullopt;
-    if (!tables) {
-        error = file.string() + " is not a desktop: " + why;
-        return FileCheck::kRefused;
-    }
-    if (*id == 0 && *tables == 0)
+    if (mark->applicationId == 0 && mark->tables == 0)
         return FileCheck::kEmpty; // another wpdesk is making it a desktop right now
-    if (*id != kApplicationId) {
+    if (mark->applicationId != kApplicationId) {
         error = file.string() + " is not a desktop: it is a database of another program";
         return FileCheck::kRefused;
     }
-    if (*version != kLayoutVersion) {
+    if (mark->layoutVersion != kLayoutVersion) {
         error = file.string() + " is a desktop of another version of wpdesk (layout " +
-                std::to_string(*version) + ")";
+                std::to_string(mark->layoutVersion) + ")";
         return FileCheck::kRefused;
     }
-    if (std::string verdict = QuickCheck(db.get()); verdict != "ok") {
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        error = file.string() + " is damaged: " + verdict;
-        return FileCheck::kRefused;
-    }
-    return FileCheck::kDesktop;
+    auto verdict = QuickCheck(handle);
+    if (verdict == "ok")
+        return FileCheck::kDesktop;
+    error = verdict ? file.string() + " is damaged: " + *verdict : Unreadable(file, handle);
+    return FileCheck::kRefused;
 }
 
 bool MakeDesktop(db::Connection &conn, const std::string &classLibrary, std::string &error)
