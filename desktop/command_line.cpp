@@ -116,12 +116,17 @@ std::string HelpText(const CommandSpec &spec)
         text += "\n" + std::string(spec.details) + "\n";
     if (!spec.options.empty())
         text += "\nOptions:\n";
+    auto left = [](const OptionSpec &option) {
+        return "  " + std::string(option.name) +
+               (option.value.empty() ? "" : " " + std::string(option.value));
+    };
+    std::size_t width = 0;
+    for (const OptionSpec &option : spec.options)
+        width = std::max(width, left(option).size() + 2);
     for (const OptionSpec &option : spec.options) {
-        std::string left = "  " + std::string(option.name);
-        if (!option.value.empty())
-            left += " " + std::string(option.value);
-        left.resize(std::max<std::size_t>(left.size() + 2, 28), ' ');
-        text += left + std::string(option.help) + "\n";
+        std::string column = left(option);
+        column.resize(width, ' ');
+        text += column + std::string(option.help) + "\n";
     }
     return text;
 }

@@ -24,7 +24,7 @@ struct CommandSpec {
     // Positional arguments in order; a name in brackets ("[FOLDER]") may be left out.
     std::vector<std::string_view> arguments = {};
     std::vector<OptionSpec> options = {};
-    std::string_view summary = {};
+    std::string_view summary = {}; // one line
     std::string_view details = {};
 };
 

@@ -239,8 +239,9 @@ const CommandSpec &DemoSpec()
 {
     static const CommandSpec spec{
         .name = "demo",
-        .summary = "A short narrated tour of every behaviour of the WPTessik class, on a new "
-                   "temporary\ndesktop that is removed afterwards."};
+        .summary = "A narrated tour of the WPTessik class on a temporary desktop.",
+        .details = "Every behaviour of the class is shown on a new desktop that is removed "
+                   "afterwards."};
     return spec;
 }
 

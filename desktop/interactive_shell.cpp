@@ -109,8 +109,7 @@ const CommandSpec &ShellSpec()
 {
     static const CommandSpec spec{
         .name = "shell",
-        .summary = "Reads commands from standard input, one per line, keeping the windows open "
-                   "between them.",
+        .summary = "Reads commands from standard input; windows stay open between them.",
         .details = "Besides the desktop's commands: press KEY, release KEY, windows, close "
                    "WINDOW, help, quit."};
     return spec;

@@ -32,10 +32,8 @@ void PrintHelp()
     std::cout << "usage: wpdesk [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n\n"
                  "A desktop of program objects kept in a directory. Objects of the class WPTessik "
                  "can close\nthe folder window they are opened from.\n\nCommands:\n";
-    // Each command with the first line of its summary.
     auto line = [](const CommandSpec &spec) {
-        std::string_view summary = spec.summary.substr(0, spec.summary.find('\n'));
-        std::cout << "  " << UsageLine(spec) << "\n      " << summary << "\n";
+        std::cout << "  " << UsageLine(spec) << "\n      " << spec.summary << "\n";
     };
     for (const Command *command : DesktopCommands())
         line(command->spec);

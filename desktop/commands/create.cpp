@@ -51,9 +51,10 @@ const Command &CreateCommand()
              .options = {{"--in", "FOLDER", "the folder to put it in (default \"Desktop\")"},
                          {"--setup", "STRING",
                           "its setup string, e.g. \"EXENAME=/usr/bin/touch;PARAMETERS=/tmp/x\""}},
-             .summary = "Creates an object of the class CLASS titled TITLE and stores it.",
-             .details = "A program object's setup string names its program (EXENAME), the "
-                        "program's\nparameters (PARAMETERS) and working directory "
+             .summary = "Creates an object and stores it.",
+             .details = "The object, of the class CLASS, is titled TITLE, which no other "
+                        "object may have.\nA program object's setup string names its program "
+                        "(EXENAME), the program's\nparameters (PARAMETERS) and working directory "
                         "(STARTUPDIR), as KEY=value;..."},
         .writes = true,
         .run = Run};

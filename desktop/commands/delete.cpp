@@ -30,7 +30,7 @@ const Command &DeleteCommand()
     static const Command command{
         .spec = {.name = "delete",
                  .arguments = {"OBJECT"},
-                 .summary = "Deletes the object titled OBJECT with everything stored of it."},
+                 .summary = "Deletes an object with everything stored of it."},
         .writes = true,
         .run = Run};
     return command;

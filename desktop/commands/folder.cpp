@@ -28,11 +28,10 @@ int Run(Session &session, const ParsedCommand &command)
 
 const Command &FolderCommand()
 {
-    static const Command command{.spec = {.name = "folder",
-                                          .arguments = {"NAME"},
-                                          .summary = "Makes a new folder named NAME."},
-                                 .writes = true,
-                                 .run = Run};
+    static const Command command{
+        .spec = {.name = "folder", .arguments = {"NAME"}, .summary = "Makes a new folder."},
+        .writes = true,
+        .run = Run};
     return command;
 }
 

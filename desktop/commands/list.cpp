@@ -66,8 +66,9 @@ const Command &ListCommand()
     static const Command command{
         .spec = {.name = "list",
                  .arguments = {"[FOLDER]"},
-                 .summary = "Lists the folders (or only FOLDER) with their objects, each with its "
-                            "class and\nstored options, and the desktop's folder-closing key."},
+                 .summary = "Lists the folders, their objects and the folder-closing key.",
+                 .details = "Each object is shown with its class and stored options; FOLDER "
+                            "limits the list to\none folder."},
         .run = Run};
     return command;
 }

@@ -135,11 +135,11 @@ const Command &OpenCommand()
                  .options = {{"--view", "VIEW",
                               "default, settings, running or a view number (default: default)"},
                              {"--hold", "KEY", "hold KEY down while the object opens"}},
-                 .summary = "Opens the object titled OBJECT from its folder's window, as a user "
-                            "does, and shows\nthe windows before and after.",
-                 .details = "The folder's window is on top and active when the object opens; "
-                            "KEY is Shift or one\nof F1 to F12. Naming a folder instead opens the "
-                            "folder's window."},
+                 .summary = "Opens an object from its folder's window and shows the windows.",
+                 .details = "The window of the folder that holds the object titled OBJECT is on "
+                            "top and active\nwhen the object opens, as a user has it; the windows "
+                            "are shown before and after.\nKEY is Shift or one of F1 to F12. "
+                            "Naming a folder instead opens the folder's window."},
         .run = Run};
     return command;
 }

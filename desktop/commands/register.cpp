@@ -40,8 +40,9 @@ const Command &RegisterCommand()
     static const Command command{
         .spec = {.name = "register",
                  .arguments = {"CLASS", "MODULE"},
-                 .summary = "Registers the class library MODULE for the class CLASS, after "
-                            "checking that it loads and creates that class."},
+                 .summary = "Registers a class library for a class.",
+                 .details = "The class library MODULE is registered for the class CLASS once it "
+                            "is seen to load and\nto create that class."},
         .writes = true,
         .run = Run};
     return command;

@@ -150,12 +150,12 @@ const Command &SettingsCommand()
                              {"--close-on-run", "on|off",
                               "tick or clear \"executing program\" on page 1"},
                              {"--key", "KEY", "pick the folder-closing key on page 2"}},
-                 .summary = "Opens the settings notebook of the object titled OBJECT, acts on "
-                            "its \"Folder\" pages\nas a user does, closes the notebook and saves "
-                            "the object.",
-                 .details = "A box is clicked only when it does not show the wanted state; KEY "
-                            "is Shift or one of\nF1 to F12 and applies to every WPTessik object "
-                            "on the desktop."},
+                 .summary = "Sets an object's \"Folder\" pages as a user does.",
+                 .details = "The settings notebook of the object titled OBJECT is opened, its "
+                            "\"Folder\" pages are\nchanged and drawn, the notebook is closed and "
+                            "the object saved. A box is clicked only\nwhen it does not show the "
+                            "wanted state. KEY is Shift or one of F1 to F12 and applies\nto every "
+                            "WPTessik object on the desktop."},
         .writes = true,
         .run = Run};
     return command;
