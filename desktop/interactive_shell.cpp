@@ -9,9 +9,10 @@
 #include "commands/command_support.h"
 #include "commands/commands.h"
 #include "keys.h"
+#include "opening.h"
 #include "outcome.h"
 #include "shell/program_process.h"
-#include "win/win_host.h"
+#include "win/win.h"
 #include "windows_view.h"
 
 namespace desktop
@@ -24,23 +25,23 @@ std::optional<LONG> KeyArgument(const ParsedCommand &command)
     return KeyFromName(command.arguments[0]);
 }
 
-int RunPress(Session &, const ParsedCommand &command)
+int RunPress(Session &session, const ParsedCommand &command)
 {
     auto key = KeyArgument(command);
     if (!key)
         return UsageError(UnknownKey(command.arguments[0]), "press");
-    win::host::PressKey(*key);
-    std::cout << KeyName(*key) << " is held down\n";
+    session.PressKey(*key);
+    std::cout << HeldKeysText(session, std::nullopt) << "\n";
     return kExitOk;
 }
 
-int RunRelease(Session &, const ParsedCommand &command)
+int RunRelease(Session &session, const ParsedCommand &command)
 {
     auto key = KeyArgument(command);
     if (!key)
         return UsageError(UnknownKey(command.arguments[0]), "release");
-    win::host::ReleaseKey(*key);
-    std::cout << KeyName(*key) << " is up\n";
+    session.ReleaseKey(*key);
+    std::cout << HeldKeysText(session, std::nullopt) << "\n";
     return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "opening.h"
 
-#include "win/win_host.h"
+#include "keys.h"
+#include "win/win.h"
 
 namespace desktop
 {
@@ -11,14 +12,27 @@ HWND ActivateFolder(Session &session, const std::string &folder)
     return frame ? WinWindowFromID(frame, FID_CLIENT) : 0;
 }
 
-HWND OpenObject(WPObject *obj, HWND container, ULONG view, std::optional<LONG> key)
+HWND OpenObject(Session &session, WPObject *obj, HWND container, ULONG view,
+                std::optional<LONG> key)
 {
-    if (key)
-        win::host::PressKey(*key);
+    bool press = key && !session.HeldKeys().contains(*key);
+    if (press)
+        session.PressKey(*key);
     HWND opened = WPObject_wpOpen(obj, container, view, 0);
-    if (key)
-        win::host::ReleaseKey(*key);
+    if (press)
+        session.ReleaseKey(*key);
     return opened;
+}
+
+std::string HeldKeysText(const Session &session, std::optional<LONG> key)
+{
+    std::set<LONG> held = session.HeldKeys();
+    if (key)
+        held.insert(*key);
+    std::string text;
+    for (LONG vkey : held)
+        text += (text.empty() ? "" : " and ") + KeyName(vkey);
+    return (text.empty() ? "no key" : text) + " held down";
 }
 
 } // namespace desktop

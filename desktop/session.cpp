@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "class_loading.h"
-#include "win/win.h"
+#include "win/win_host.h"
 
 namespace desktop
 {
@@ -82,6 +82,18 @@ void Session::ReleaseIdleObjects()
             it = objects_.erase(it);
         }
     }
+}
+
+void Session::PressKey(LONG vkey)
+{
+    win::host::PressKey(vkey);
+    heldKeys_.insert(vkey);
+}
+
+void Session::ReleaseKey(LONG vkey)
+{
+    win::host::ReleaseKey(vkey);
+    heldKeys_.erase(vkey);
 }
 
 void Session::CloseEverything()

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ class Session
     // Every object released, every window closed.
     void CloseEverything();
 
+    // Keys the user holds down, through the window system's input, until they are released.
+    void PressKey(LONG vkey);
+    void ReleaseKey(LONG vkey);
+    const std::set<LONG> &HeldKeys() const { return heldKeys_; }
+
   private:
     Session(SessionOptions options, std::unique_ptr<DesktopStore> store);
 
@@ -64,6 +70,7 @@ class Session
     std::unique_ptr<DesktopStore> store_; // declared first: it goes last
     DesktopWindows windows_;
     std::map<shell::ObjectId, LiveObject> objects_;
+    std::set<LONG> heldKeys_;
 };
 
 } // namespace desktop

@@ -111,10 +111,9 @@ int Run(Session &session, const ParsedCommand &command)
     auto before = TopLevelWindows(session.Windows());
     PrintWindows(std::cout, "Before the open", before);
     std::cout << "Opening " << Quoted(title) << " from the folder " << Quoted(record->folder)
-              << ": view " << ViewName(*view)
-              << (key ? ", " + KeyName(*key) + " held down" : ", no key held down") << "\n";
+              << ": view " << ViewName(*view) << ", " << HeldKeysText(session, key) << "\n";
     std::cout.flush(); // the class's trace follows
-    HWND opened = OpenObject(obj, container, *view, key);
+    HWND opened = OpenObject(session, obj, container, *view, key);
     auto after = TopLevelWindows(session.Windows());
     PrintWindows(std::cout, "After the open", after);
     PrintClosed(std::cout, before, after);

@@ -115,7 +115,7 @@ int Run(Session &session, const ParsedCommand &command)
     if (!obj)
         return Failure(error);
     HWND container = ActivateFolder(session, record->folder);
-    HWND frame = container ? OpenObject(obj, container, OPEN_SETTINGS, std::nullopt) : 0;
+    HWND frame = container ? OpenObject(session, obj, container, OPEN_SETTINGS, std::nullopt) : 0;
     HWND notebook = NotebookOf(frame);
     if (!notebook)
         return Failure(Quoted(record->title) + " opened no settings notebook");
