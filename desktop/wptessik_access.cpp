@@ -10,6 +10,10 @@ namespace desktop
 const char *const kCloseOnSettingsText = "opening settings notebook";
 const char *const kCloseOnRunText = "executing program";
 
+namespace
+{
+
+// The class data record when `obj` is a WPTessik object (or one of a derived class), else null.
 const WPTessikClassDataStructure *WPTessikClassDataOf(WPObject *obj)
 {
     PCSZ file =
@@ -26,6 +30,8 @@ const WPTessikClassDataStructure *WPTessikClassDataOf(WPObject *obj)
         return nullptr;
     return classData;
 }
+
+} // namespace
 
 std::optional<ULONG> QueryFolderClose(WPObject *obj)
 {

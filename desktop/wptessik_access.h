@@ -11,9 +11,6 @@
 namespace desktop
 {
 
-// The class data record when `obj` is a WPTessik object (or one of a derived class), else null.
-const WPTessikClassDataStructure *WPTessikClassDataOf(WPObject *obj);
-
 // The object's folder-close flags; nothing for an object that is no WPTessik.
 std::optional<ULONG> QueryFolderClose(WPObject *obj);
 
