@@ -1,0 +1,94 @@
+#include "class_loading.h"
+
+#include "modules/dos.h"
+#include "shell/shell_host.h"
+
+namespace desktop
+{
+namespace
+{
+
+somId IdOf(const std::string &name)
+{
+    return somIdFromString(name.c_str());
+}
+
+PCSZ RegisteredFile(const std::string &name)
+{
+    return SOMClassMgr_somLocateClassFile(SOMClassMgrObject, IdOf(name), 0, 0);
+}
+
+// Loads the module on its own to say why a class library is of no use; false with `error` set
+// when it cannot be loaded. The handle is given back.
+bool ModuleLoads(const std::string &module, HMODULE &hmod, std::string &error)
+{
+    char failName[CCHMAXPATH] = "";
+    if (DosLoadModule(failName, sizeof failName, module.c_str(), &hmod) == NO_ERROR)
+        return true;
+    error = "cannot load the class library " + module;
+    if (*failName && module != failName)
+        error += std::string(" (it needs ") + failName + ")";
+    return false;
+}
+
+SOMClass *FindClass(const std::string &name)
+{
+    return SOMClassMgr_somFindClass(SOMClassMgrObject, IdOf(name), 0, 0);
+}
+
+} // namespace
+
+void RegisterClassFiles(const std::vector<ClassEntry> &classes)
+{
+    for (const ClassEntry &entry : classes)
+        SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(entry.name), entry.module.c_str());
+}
+
+SOMClass *LoadClass(const std::string &name, std::string &error)
+{
+    SOMClass *cls = FindClass(name);
+    if (!cls) {
+        PCSZ file = RegisteredFile(name);
+        HMODULE hmod = 0;
+        if (!file)
+            error = "no class " + name + " is registered on this desktop";
+        else if (ModuleLoads(file, hmod, error))
+            error = "the class library " + std::string(file) + " creates no class " + name;
+        if (hmod)
+            DosFreeModule(hmod);
+        return nullptr;
+    }
+    if (!shell::InitClass(cls)) {
+        error = name + " is not a class of desktop objects";
+        return nullptr;
+    }
+    return cls;
+}
+
+bool CheckClassLibrary(const std::string &name, const std::string &module, std::string &error)
+{
+    if (!RegisteredFile(name) && FindClass(name)) {
+        error = name + " is a class of the shell itself and needs no class library";
+        return false;
+    }
+    HMODULE hmod = 0;
+    if (!ModuleLoads(module, hmod, error))
+        return false;
+    PCSZ registered = RegisteredFile(name);
+    std::string previous = registered ? registered : "";
+    PFN newClass = nullptr;
+    bool exported = DosQueryProcAddr(hmod, 0, (name + "NewClass").c_str(), &newClass) == NO_ERROR;
+    bool created = false;
+    if (exported) {
+        SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(name), module.c_str());
+        created = LoadClass(name, error) != nullptr;
+    } else {
+        error = module + " holds no class " + name + " (it exports no " + name + "NewClass)";
+    }
+    DosFreeModule(hmod);
+    if (!created && !previous.empty())
+        SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(name), previous.c_str());
+    return created;
+}
+
+} // namespace desktop

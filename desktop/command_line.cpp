@@ -1,0 +1,195 @@
+#include "command_line.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace desktop
+{
+namespace
+{
+
+bool IsOptional(std::string_view argument)
+{
+    return argument.starts_with('[');
+}
+
+const OptionSpec *FindOption(const CommandSpec &spec, std::string_view name)
+{
+    auto it = std::find_if(spec.options.begin(), spec.options.end(),
+                           [&](const OptionSpec &option) { return option.name == name; });
+    return it == spec.options.end() ? nullptr : &*it;
+}
+
+// Splits "--name=value" into its name and value; other words stay whole.
+std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::string_view word)
+{
+    auto eq = word.find('=');
+    if (eq == std::string_view::npos)
+        return {word, std::nullopt};
+    return {word.substr(0, eq), word.substr(eq + 1)};
+}
+
+} // namespace
+
+std::optional<std::string> ParsedCommand::Option(std::string_view name) const
+{
+    auto it = options.find(name);
+    if (it == options.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<ParsedCommand> ParseCommand(const CommandSpec &spec,
+                                          std::span<const std::string> words, std::string &error)
+{
+    ParsedCommand parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string_view word = words[i];
+        if (optionsEnded || !word.starts_with('-') || word == "-") {
+            parsed.arguments.emplace_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h") {
+            parsed.help = true;
+            return parsed;
+        }
+        auto [name, inlineValue] = SplitOption(word);
+        const OptionSpec *option = FindOption(spec, name);
+        if (!option) {
+            error = "unknown option " + std::string(name) + " for " + std::string(spec.name);
+            return std::nullopt;
+        }
+        std::string value;
+        if (option->value.empty()) {
+            if (inlineValue) {
+                error = std::string(name) + " takes no value";
+                return std::nullopt;
+            }
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < words.size()) {
+            value = words[++i];
+        } else {
+            error = std::string(name) + " needs a value: " + std::string(option->value);
+            return std::nullopt;
+        }
+        parsed.options[std::string(name)] = std::move(value);
+    }
+
+    std::size_t required = std::count_if(spec.arguments.begin(), spec.arguments.end(),
+                                         [](std::string_view a) { return !IsOptional(a); });
+    if (parsed.arguments.size() < required) {
+        error = "missing " + std::string(spec.arguments[parsed.arguments.size()]);
+        return std::nullopt;
+    }
+    if (parsed.arguments.size() > spec.arguments.size()) {
+        error = "unexpected argument \"" + parsed.arguments[spec.arguments.size()] + "\"";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string UsageLine(const CommandSpec &spec)
+{
+    std::string line(spec.name);
+    for (std::string_view argument : spec.arguments)
+        line += " " + std::string(argument);
+    for (const OptionSpec &option : spec.options) {
+        line += " [" + std::string(option.name);
+        if (!option.value.empty())
+            line += " " + std::string(option.value);
+        line += "]";
+    }
+    return line;
+}
+
+std::string HelpText(const CommandSpec &spec)
+{
+    std::string text = "usage: wpdesk [GLOBAL OPTIONS] " + UsageLine(spec) + "\n\n" +
+                       std::string(spec.summary) + "\n";
+    if (!spec.details.empty())
+        text += "\n" + std::string(spec.details) + "\n";
+    if (!spec.options.empty())
+        text += "\nOptions:\n";
+    auto left = [](const OptionSpec &option) {
+        return "  " + std::string(option.name) +
+               (option.value.empty() ? "" : " " + std::string(option.value));
+    };
+    std::size_t width = 0;
+    for (const OptionSpec &option : spec.options)
+        width = std::max(width, left(option).size() + 2);
+    for (const OptionSpec &option : spec.options) {
+        std::string column = left(option);
+        column.resize(width, ' ');
+        text += column + std::string(option.help) + "\n";
+    }
+    return text;
+}
+
+const std::string_view kGlobalOptionsHelp =
+    "Global options (before the command):\n"
+    "  --desktop DIR             the desktop's directory (else $WPDESK_DIR, else\n"
+    "                            $XDG_DATA_HOME/wpdesk or ~/.local/share/wpdesk)\n"
+    "  --wait SECONDS            how long a command that writes waits for another wpdesk\n"
+    "                            writing the same desktop (default 10)\n"
+    "  --trace                   show the class library's entry trace\n"
+    "  --spy                     show the platform calls and messages of each command\n"
+    "  --help                    this help\n";
+
+std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,
+                                                std::vector<std::string> &rest, std::string &error)
+{
+    GlobalOptions options;
+    std::size_t i = 0;
+    for (; i < words.size() && words[i].starts_with('-'); ++i) {
+        auto [name, inlineValue] = SplitOption(words[i]);
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue)
+                return std::string(*inlineValue);
+            if (i + 1 < words.size())
+                return words[++i];
+            error = std::string(name) + " needs a value";
+            return std::nullopt;
+        };
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+        } else if (name == "--trace") {
+            options.trace = true;
+        } else if (name == "--spy") {
+            options.spy = true;
+        } else if (name == "--desktop") {
+            auto dir = value();
+            if (!dir)
+                return std::nullopt;
+            if (dir->empty()) {
+                error = "--desktop needs a directory";
+                return std::nullopt;
+            }
+            options.desktop = *dir;
+        } else if (name == "--wait") {
+            auto text = value();
+            if (!text)
+                return std::nullopt;
+            double seconds = -1;
+            auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+            if (ec != std::errc() || end != text->data() + text->size() || seconds < 0 ||
+                seconds > 3600) {
+                error = "--wait needs a number of seconds from 0 to 3600, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+            options.wait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+        } else {
+            error = "unknown option " + std::string(name);
+            return std::nullopt;
+        }
+    }
+    rest.assign(words.begin() + static_cast<std::ptrdiff_t>(i), words.end());
+    return options;
+}
+
+} // namespace desktop

@@ -1,0 +1,63 @@
+// The command line: the options before the command word, and each command's own arguments and
+// options as its table entry describes them.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace desktop
+{
+
+struct OptionSpec {
+    std::string_view name;  // "--view"
+    std::string_view value; // "VIEW"; empty for an option that takes no value
+    std::string_view help;
+};
+
+struct CommandSpec {
+    std::string_view name;
+    // Positional arguments in order; a name in brackets ("[FOLDER]") may be left out.
+    std::vector<std::string_view> arguments = {};
+    std::vector<OptionSpec> options = {};
+    std::string_view summary = {}; // one line
+    std::string_view details = {};
+};
+
+struct ParsedCommand {
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string, std::less<>> options;
+    bool help = false;
+
+    std::optional<std::string> Option(std::string_view name) const;
+    bool Has(std::string_view name) const { return options.find(name) != options.end(); }
+};
+
+// `words` are what follows the command word. "--name=value" and "--name value" both work;
+// "--" ends the options. Nothing, with `error` set, when the words do not fit the command.
+std::optional<ParsedCommand> ParseCommand(const CommandSpec &spec,
+                                          std::span<const std::string> words, std::string &error);
+
+// "open OBJECT [--view VIEW] [--hold KEY]"
+std::string UsageLine(const CommandSpec &spec);
+// The usage line, the summary, the details and one line per option.
+std::string HelpText(const CommandSpec &spec);
+
+struct GlobalOptions {
+    std::optional<std::string> desktop;
+    bool trace = false;
+    bool spy = false;
+    bool help = false;
+    std::chrono::milliseconds wait{10000};
+};
+
+// The options before the command word; `rest` receives the command word and what follows it.
+std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,
+                                                std::vector<std::string> &rest, std::string &error);
+extern const std::string_view kGlobalOptionsHelp;
+
+} // namespace desktop

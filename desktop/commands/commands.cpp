@@ -1,0 +1,76 @@
+#include "commands/commands.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "outcome.h"
+#include "spy/spy.h"
+
+namespace desktop
+{
+namespace
+{
+
+void PrintRecord()
+{
+    const auto &calls = spy::Calls();
+    std::cout << "Recorded calls (" << calls.size() << "):\n";
+    for (const spy::Call &call : calls)
+        std::cout << "  " << spy::Format(call) << "\n";
+}
+
+} // namespace
+
+std::span<const Command *const> DesktopCommands()
+{
+    static const Command *const commands[] = {
+        &RegisterCommand(), &ClassesCommand(), &CreateCommand(), &DeleteCommand(),
+        &FolderCommand(),   &ListCommand(),    &OpenCommand(),   &SettingsCommand(),
+    };
+    return commands;
+}
+
+const Command *FindCommand(std::span<const Command *const> commands, std::string_view name)
+{
+    auto it = std::find_if(commands.begin(), commands.end(),
+                           [&](const Command *command) { return command->spec.name == name; });
+    return it == commands.end() ? nullptr : *it;
+}
+
+int Execute(Session &session, const Command &command, const ParsedCommand &parsed)
+{
+    std::string error;
+    std::optional<WriteLock> lock = command.writes ? session.LockForWriting(error) : std::nullopt;
+    if (command.writes && !lock)
+        return Failure(error);
+    bool spying = session.Options().spy;
+    if (spying)
+        spy::Start();
+    int status = command.run(session, parsed);
+    if (spying) {
+        spy::Stop();
+        PrintRecord();
+    }
+    session.ReleaseIdleObjects();
+    std::cout.flush();
+    return status;
+}
+
+int RunCommandLine(Session &session, std::span<const Command *const> commands,
+                   std::span<const std::string> words)
+{
+    const Command *command = FindCommand(commands, words.front());
+    if (!command)
+        return UsageError("unknown command \"" + words.front() + "\"");
+    std::string error;
+    auto parsed = ParseCommand(command->spec, words.subspan(1), error);
+    if (!parsed)
+        return UsageError(error, command->spec.name);
+    if (parsed->help) {
+        std::cout << HelpText(command->spec);
+        return kExitOk;
+    }
+    return Execute(session, *command, *parsed);
+}
+
+} // namespace desktop

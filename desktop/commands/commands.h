@@ -1,0 +1,42 @@
+// The desktop's commands: one table entry each, the same for a one-shot run, the interactive
+// shell and the demo.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "command_line.h"
+#include "session.h"
+
+namespace desktop
+{
+
+struct Command {
+    CommandSpec spec;
+    bool writes = false; // holds the desktop's write lock for its whole run
+    int (*run)(Session &session, const ParsedCommand &command) = nullptr;
+};
+
+const Command &RegisterCommand();
+const Command &ClassesCommand();
+const Command &CreateCommand();
+const Command &DeleteCommand();
+const Command &FolderCommand();
+const Command &ListCommand();
+const Command &OpenCommand();
+const Command &SettingsCommand();
+
+std::span<const Command *const> DesktopCommands();
+const Command *FindCommand(std::span<const Command *const> commands, std::string_view name);
+
+// Runs the parsed command on the open desktop: under the write lock when it writes, with its
+// recorded platform calls printed after it when the session spies, and its idle objects
+// released after it.
+int Execute(Session &session, const Command &command, const ParsedCommand &parsed);
+
+// The command word and its arguments, parsed and run; --help prints the command's help.
+int RunCommandLine(Session &session, std::span<const Command *const> commands,
+                   std::span<const std::string> words);
+
+} // namespace desktop

@@ -1,0 +1,39 @@
+// delete OBJECT: removes an object and its stored state from the desktop.
+#include <iostream>
+
+#include "commands/command_support.h"
+#include "commands/commands.h"
+#include "outcome.h"
+
+namespace desktop
+{
+namespace
+{
+
+int Run(Session &session, const ParsedCommand &command)
+{
+    std::string error;
+    auto record = StoredObject(command.arguments[0], error);
+    if (!record)
+        return Failure(error);
+    session.Release(record->id); // its open views close first
+    if (!shell::DeleteObject(record->id))
+        return Failure("cannot delete " + Quoted(record->title));
+    std::cout << "Deleted " << Quoted(record->title) << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+const Command &DeleteCommand()
+{
+    static const Command command{
+        .spec = {.name = "delete",
+                 .arguments = {"OBJECT"},
+                 .summary = "Deletes an object with everything stored of it."},
+        .writes = true,
+        .run = Run};
+    return command;
+}
+
+} // namespace desktop

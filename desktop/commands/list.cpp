@@ -1,0 +1,76 @@
+// list [FOLDER]: the folders and their objects, each with its class and stored options, and the
+// desktop's folder-closing key.
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+#include "closing_key.h"
+#include "commands/command_support.h"
+#include "commands/commands.h"
+#include "object_options.h"
+#include "outcome.h"
+
+namespace desktop
+{
+namespace
+{
+
+// The object's options, asked of the object itself; it is restored for that and released again
+// unless one of its views is open.
+void PrintObject(Session &session, const shell::ObjectRecord &record)
+{
+    std::cout << "  " << Quoted(record.title) << "  (" << record.className << ")\n";
+    std::string error;
+    WPObject *obj = session.Object(record, error);
+    if (!obj) {
+        std::cout << "      cannot be restored: " << error << "\n";
+        return;
+    }
+    for (const std::string &line : DescribeOptions(obj))
+        std::cout << "      " << line << "\n";
+    session.ReleaseIdleObjects();
+}
+
+int Run(Session &session, const ParsedCommand &command)
+{
+    std::vector<std::string> folders = session.Store().Folders();
+    std::map<std::string, std::vector<shell::ObjectRecord>> contents;
+    for (shell::ObjectRecord &record : shell::ListObjects()) {
+        if (std::find(folders.begin(), folders.end(), record.folder) == folders.end())
+            folders.push_back(record.folder);
+        contents[record.folder].push_back(std::move(record));
+    }
+    if (!command.arguments.empty()) {
+        const std::string &folder = command.arguments[0];
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            return Failure("no folder " + Quoted(folder) + " on this desktop");
+        folders = {folder};
+    }
+
+    std::cout << "Desktop: " << session.Store().Directory().string() << "\n"
+              << "Folder-closing key: " << FolderClosingKeyText() << "\n";
+    for (const std::string &folder : folders) {
+        const auto &objects = contents[folder];
+        std::cout << "\nFolder " << Quoted(folder) << (objects.empty() ? ": no objects" : ":")
+                  << "\n";
+        for (const shell::ObjectRecord &record : objects)
+            PrintObject(session, record);
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+const Command &ListCommand()
+{
+    static const Command command{
+        .spec = {.name = "list",
+                 .arguments = {"[FOLDER]"},
+                 .summary = "Lists the folders, their objects and the folder-closing key.",
+                 .details = "Each object is shown with its class and stored options; FOLDER "
+                            "limits the list to\none folder."},
+        .run = Run};
+    return command;
+}
+
+} // namespace desktop

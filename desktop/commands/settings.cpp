@@ -1,0 +1,164 @@
+// settings OBJECT: acts on the "Folder" pages of the object's settings notebook as a user does:
+// ticks or clears the check boxes of page 1, picks the folder-closing key in the list of page 2,
+// closes the notebook and saves the object. Every page it looks at is drawn.
+#include <iostream>
+
+#include "closing_key.h"
+#include "commands/command_support.h"
+#include "commands/commands.h"
+#include "keys.h"
+#include "notebook_view.h"
+#include "opening.h"
+#include "outcome.h"
+#include "wptessik_access.h"
+
+namespace desktop
+{
+namespace
+{
+
+constexpr const char *kFolderTab = "Folder";
+
+struct Wanted {
+    std::optional<bool> closeOnSettings;
+    std::optional<bool> closeOnRun;
+    std::optional<LONG> key;
+};
+
+// The control of the page that shows `text`, or whose class is `className`.
+HWND FindControl(HWND page, const std::string &className, const char *text = nullptr)
+{
+    for (HWND child : win::host::QueryChildren(page)) {
+        auto info = win::host::QueryWindowInfo(child);
+        if (info && info->className == className && (!text || info->text == text))
+            return child;
+    }
+    return 0;
+}
+
+// Clicks the check box when it does not show `checked` already.
+bool SetCheckBox(HWND page, const char *text, bool checked, std::string &error)
+{
+    HWND box = FindControl(page, WC_BUTTON, text);
+    auto state = win::host::QueryCheckState(box);
+    if (!state) {
+        error = "the \"Folder\" page has no check box " + Quoted(text);
+        return false;
+    }
+    if ((*state == 1) == checked) {
+        std::cout << "\"" << text << "\" shows " << (checked ? "[x]" : "[ ]") << " already\n";
+        return true;
+    }
+    win::host::Click(box);
+    std::cout << "Clicked \"" << text << "\"\n";
+    return true;
+}
+
+bool PickKey(HWND page, LONG key, std::string &error)
+{
+    HWND list = FindControl(page, WC_COMBOBOX);
+    std::string name = KeyName(key);
+    if (auto info = win::host::QueryList(list))
+        for (std::size_t i = 0; i < info->items.size(); ++i)
+            if (info->items[i] == name) {
+                win::host::PickListItem(list, static_cast<LONG>(i));
+                std::cout << "Picked " << Quoted(name) << " in the list\n";
+                return true;
+            }
+    error = "the key page lists no key " + Quoted(name);
+    return false;
+}
+
+// Page 1 and page 2 of the "Folder" tab, as the user changes them.
+bool ActOnPages(HWND notebook, const Wanted &wanted, std::string &error)
+{
+    auto pages = NotebookPages(notebook);
+    auto first = FindTab(pages, kFolderTab);
+    if (!first || *first + 1 >= pages.size()) {
+        error = "the settings notebook has no \"Folder\" tab with two pages";
+        return false;
+    }
+    HWND optionPage = TurnToPage(notebook, pages[*first].id);
+    std::cout << "Turned to the \"Folder\" tab\n";
+    if ((wanted.closeOnSettings &&
+         !SetCheckBox(optionPage, kCloseOnSettingsText, *wanted.closeOnSettings, error)) ||
+        (wanted.closeOnRun && !SetCheckBox(optionPage, kCloseOnRunText, *wanted.closeOnRun, error)))
+        return false;
+    PrintNotebook(std::cout, notebook);
+    HWND keyPage = TurnToPage(notebook, pages[*first + 1].id);
+    std::cout << "Turned to page 2 of the \"Folder\" tab\n";
+    if (wanted.key && !PickKey(keyPage, *wanted.key, error))
+        return false;
+    PrintNotebook(std::cout, notebook);
+    return true;
+}
+
+int Run(Session &session, const ParsedCommand &command)
+{
+    Wanted wanted;
+    for (auto [option, field] : {std::pair{"--close-on-settings", &wanted.closeOnSettings},
+                                 std::pair{"--close-on-run", &wanted.closeOnRun}})
+        if (auto value = command.Option(option)) {
+            *field = OnOff(*value);
+            if (!*field)
+                return UsageError(std::string(option) + " is on or off", "settings");
+        }
+    if (auto name = command.Option("--key")) {
+        wanted.key = KeyFromName(*name);
+        if (!wanted.key)
+            return UsageError(UnknownKey(*name), "settings");
+    }
+
+    std::string error;
+    auto record = StoredObject(command.arguments[0], error);
+    WPObject *obj = record ? session.Object(*record, error) : nullptr;
+    if (!obj)
+        return Failure(error);
+    HWND container = ActivateFolder(session, record->folder);
+    HWND frame = container ? OpenObject(session, obj, container, OPEN_SETTINGS, std::nullopt) : 0;
+    HWND notebook = NotebookOf(frame);
+    if (!notebook)
+        return Failure(Quoted(record->title) + " opened no settings notebook");
+    session.KeepWhileOpen(obj, frame);
+    std::cout << "Opened the settings notebook of " << Quoted(record->title) << "\n";
+    if (!session.Windows().IsOpen(record->folder))
+        std::cout << "The window of the folder " << Quoted(record->folder)
+                  << " closed as the notebook opened\n";
+
+    if (!ActOnPages(notebook, wanted, error))
+        return Failure(error);
+    WinSendMsg(frame, WM_CLOSE, 0, 0);
+    std::cout << "Closed the settings notebook\n";
+    if (!shell::SaveObject(obj, &error))
+        return Failure("cannot save " + Quoted(record->title) + ": " + error);
+    auto flags = QueryFolderClose(obj);
+    std::cout << "Saved " << Quoted(record->title) << ": close folder upon "
+              << (flags ? FolderCloseText(*flags) : "nothing") << "\n"
+              << "Folder-closing key: " << FolderClosingKeyText() << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+const Command &SettingsCommand()
+{
+    static const Command command{
+        .spec = {.name = "settings",
+                 .arguments = {"OBJECT"},
+                 .options = {{"--close-on-settings", "on|off",
+                              "tick or clear \"opening settings notebook\" on page 1"},
+                             {"--close-on-run", "on|off",
+                              "tick or clear \"executing program\" on page 1"},
+                             {"--key", "KEY", "pick the folder-closing key on page 2"}},
+                 .summary = "Sets an object's \"Folder\" pages as a user does.",
+                 .details = "The settings notebook of the object titled OBJECT is opened, its "
+                            "\"Folder\" pages are\nchanged and drawn, the notebook is closed and "
+                            "the object saved. A box is clicked only\nwhen it does not show the "
+                            "wanted state. KEY is Shift or one of F1 to F12 and applies\nto every "
+                            "WPTessik object on the desktop."},
+        .writes = true,
+        .run = Run};
+    return command;
+}
+
+} // namespace desktop

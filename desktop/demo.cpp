@@ -1,0 +1,270 @@
+#include "demo.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "commands/commands.h"
+#include "outcome.h"
+#include "session.h"
+
+extern char **environ;
+
+namespace desktop
+{
+namespace
+{
+
+// Removed at exit, whichever way the process ends.
+std::filesystem::path &DemoDirectory()
+{
+    static std::filesystem::path directory;
+    return directory;
+}
+
+void RemoveDemoDirectory()
+{
+    std::error_code ec;
+    if (!DemoDirectory().empty())
+        std::filesystem::remove_all(DemoDirectory(), ec);
+    DemoDirectory().clear();
+}
+
+std::optional<std::filesystem::path> MakeDemoDirectory(std::string &error)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "wpdesk-demo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a temporary desktop: " + std::string(std::strerror(errno));
+        return std::nullopt;
+    }
+    DemoDirectory() = pattern;
+    static const bool registered = std::atexit(RemoveDemoDirectory) == 0;
+    (void)registered;
+    return DemoDirectory();
+}
+
+// The command as a user types it into a shell: a word with other than plain characters goes in
+// single quotes.
+std::string CommandText(const std::vector<std::string> &words)
+{
+    auto plain = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_./=:,", c);
+    };
+    std::string text = "$ wpdesk";
+    for (const std::string &word : words)
+        text += " " + (!word.empty() && std::all_of(word.begin(), word.end(), plain)
+                           ? word
+                           : "'" + word + "'");
+    return text;
+}
+
+class Tour
+{
+  public:
+    Tour(Session &session, const GlobalOptions &globals)
+        : session_(session), globals_(globals), directory_(session.Store().Directory().string())
+    {
+    }
+
+    void Step(const std::string &title, const std::string &text)
+    {
+        std::cout << "\n== " << ++step_ << ". " << title << " ==\n" << text << "\n";
+    }
+
+    // A command of this process, as `wpdesk --desktop DIR WORDS...` runs it.
+    bool Run(const std::vector<std::string> &words)
+    {
+        std::cout << "\n" << CommandText(words) << "\n";
+        return RunCommandLine(session_, DesktopCommands(), words) == kExitOk;
+    }
+
+    // The same command in a new process; its output, relayed as it comes.
+    std::optional<std::string> RunProcess(const std::vector<std::string> &words)
+    {
+        std::vector<std::string> argv{"wpdesk", "--desktop", directory_};
+        if (globals_.trace)
+            argv.push_back("--trace");
+        if (globals_.spy)
+            argv.push_back("--spy");
+        argv.insert(argv.end(), words.begin(), words.end());
+        std::cout << "\n" << CommandText({argv.begin() + 1, argv.end()}) << "   (a new process)\n";
+        std::cout.flush();
+        return Spawn(argv);
+    }
+
+    // Leaves a fresh desktop for the next step: no object live, no window open.
+    void Reset() { session_.CloseEverything(); }
+
+    bool FolderOpen() const { return session_.Windows().IsOpen("Programs"); }
+
+    bool Expect(bool condition, const std::string &what)
+    {
+        std::cout << (condition ? "=> " : "=> NOT AS EXPECTED: ") << what << "\n";
+        failed_ = failed_ || !condition;
+        return condition;
+    }
+    bool Failed() const { return failed_; }
+    const std::string &Directory() const { return directory_; }
+
+  private:
+    static std::optional<std::string> Spawn(const std::vector<std::string> &words)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return std::nullopt;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        std::vector<char *> argv;
+        for (const std::string &word : words)
+            argv.push_back(const_cast<char *>(word.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string output;
+        char buffer[4096];
+        ssize_t n;
+        while (rc == 0 &&
+               ((n = read(fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0) {
+                output.append(buffer, static_cast<std::size_t>(n));
+                std::cout.write(buffer, n);
+            }
+        close(fds[0]);
+        int status = 0;
+        if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            return std::nullopt;
+        return output;
+    }
+
+    Session &session_;
+    const GlobalOptions &globals_;
+    std::string directory_;
+    int step_ = 0;
+    bool failed_ = false;
+};
+
+bool Tell(Tour &tour)
+{
+    const std::string closed = "the folder window \"Programs\" closed";
+    const std::string stayed = "the folder window \"Programs\" stayed open";
+    std::string marker = tour.Directory() + "/edited";
+
+    std::cout << "A tour of the WPTessik class: a program object that can close the folder "
+                 "window it is\nopened from. The desktop for it is new, in "
+              << tour.Directory() << ", and is removed at the end.\n";
+    tour.Step("A new desktop",
+              "It has the WPTessik class library registered and two folders. Two program "
+              "objects go into\n\"Programs\".");
+    if (!tour.Run({"create", "WPTessik", "Clock", "--in", "Programs", "--setup", "EXENAME=true"}) ||
+        !tour.Run({"create", "WPTessik", "Editor", "--in", "Programs", "--setup",
+                   "EXENAME=touch;PARAMETERS=\"" + marker + "\""}) ||
+        !tour.Run({"list"}))
+        return false;
+
+    tour.Step("The folder-closing key",
+              "Holding the folder-closing key down while an object opens closes the folder "
+              "window it is\nopened from. Until one is chosen, the key is Shift.");
+    tour.Reset();
+    if (!tour.Run({"open", "Clock", "--hold", "Shift"}) || !tour.Expect(!tour.FolderOpen(), closed))
+        return false;
+
+    tour.Step("Otherwise the folder stays",
+              "With no key held down, or with another one, the folder window stays open.");
+    tour.Reset();
+    if (!tour.Run({"open", "Clock"}) || !tour.Expect(tour.FolderOpen(), stayed))
+        return false;
+    tour.Reset();
+    if (!tour.Run({"open", "Clock", "--hold", "F5"}) || !tour.Expect(tour.FolderOpen(), stayed))
+        return false;
+
+    tour.Step("Closing when the settings notebook opens",
+              "Each object has two options on page 1 of the \"Folder\" tab of its settings "
+              "notebook. With\n\"opening settings notebook\" ticked, opening the notebook closes "
+              "the folder.");
+    if (!tour.Run({"settings", "Editor", "--close-on-settings", "on"}))
+        return false;
+    tour.Reset();
+    if (!tour.Run({"open", "Editor", "--view", "settings"}) ||
+        !tour.Expect(!tour.FolderOpen(), closed))
+        return false;
+
+    tour.Step("Closing when the program starts",
+              "With \"executing program\" ticked, starting the object's program closes the "
+              "folder. The\nprogram is real: it makes a file.");
+    if (!tour.Run({"settings", "Editor", "--close-on-run", "on"}))
+        return false;
+    tour.Reset();
+    if (!tour.Run({"open", "Editor", "--view", "running"}) ||
+        !tour.Expect(!tour.FolderOpen(), closed) ||
+        !tour.Expect(std::filesystem::exists(marker), "the program made " + marker))
+        return false;
+
+    tour.Step("Choosing the key",
+              "Page 2 of the \"Folder\" tab chooses the folder-closing key of every WPTessik "
+              "object on the\ndesktop, kept in the user profile.");
+    tour.Reset();
+    if (!tour.Run({"settings", "Clock", "--key", "F12"}))
+        return false;
+
+    tour.Step("The key in a new process",
+              "Every open reads the key from the profile afresh, so another wpdesk process "
+              "uses F12 now,\nand Shift no longer closes the folder.");
+    auto withF12 = tour.RunProcess({"open", "Clock", "--hold", "F12"});
+    if (!withF12 ||
+        !tour.Expect(withF12->find("Closed: \"Programs\"") != std::string::npos, closed))
+        return false;
+    auto withShift = tour.RunProcess({"open", "Clock", "--hold", "Shift"});
+    if (!withShift || !tour.Expect(withShift->find("Closed: nothing") != std::string::npos, stayed))
+        return false;
+    return true;
+}
+
+} // namespace
+
+const CommandSpec &DemoSpec()
+{
+    static const CommandSpec spec{
+        .name = "demo",
+        .summary = "A narrated tour of the WPTessik class on a temporary desktop.",
+        .details = "Every behaviour of the class is shown on a new desktop that is removed "
+                   "afterwards."};
+    return spec;
+}
+
+int RunDemo(const GlobalOptions &globals)
+{
+    std::string error;
+    auto directory = MakeDemoDirectory(error);
+    if (!directory)
+        return Failure(error);
+    bool told = false;
+    {
+        auto session = Session::Open(
+            {.directory = *directory, .wait = globals.wait, .spy = globals.spy}, error);
+        if (!session)
+            return Failure(error);
+        Tour tour(*session, globals);
+        told = Tell(tour) && !tour.Failed();
+    }
+    RemoveDemoDirectory();
+    if (!told)
+        return Failure("the tour did not go as it should; see above");
+    std::cout << "\nThat was every behaviour of the class. The temporary desktop is removed.\n";
+    return kExitOk;
+}
+
+} // namespace desktop

@@ -1,0 +1,107 @@
+#include "desktop_store.h"
+
+#include "desktop_database.h"
+#include "profile/prf_host.h"
+#include "shell/shell_host.h"
+
+namespace desktop
+{
+namespace
+{
+
+constexpr const char *kDatabaseName = "desktop.db";
+constexpr std::string_view kSelectClasses = "SELECT name, module FROM classes ORDER BY name";
+constexpr std::string_view kUpsertClass =
+    "INSERT INTO classes (name, module) VALUES (?1, ?2)"
+    " ON CONFLICT (name) DO UPDATE SET module = excluded.module";
+constexpr std::string_view kSelectFolders = "SELECT name FROM folders ORDER BY rowid";
+constexpr std::string_view kSelectFolder = "SELECT 1 FROM folders WHERE name = ?1";
+constexpr std::string_view kInsertFolder = "INSERT INTO folders (name) VALUES (?1)";
+
+} // namespace
+
+DesktopStore::DesktopStore(std::filesystem::path directory, std::filesystem::path file,
+                           db::Connection conn)
+    : directory_(std::move(directory)), file_(std::move(file)), conn_(std::move(conn))
+{
+}
+
+DesktopStore::~DesktopStore()
+{
+    shell::SetObjectStore(nullptr);
+    PrfSetUserProfileLocation(nullptr);
+}
+
+std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &directory,
+                                                 const std::string &classLibrary,
+                                                 std::string &error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) {
+        error = "cannot make the desktop directory " + directory.string() + ": " + ec.message();
+        return nullptr;
+    }
+    std::filesystem::path file = directory / kDatabaseName;
+    FileCheck check = CheckDesktopFile(file, error);
+    if (check == FileCheck::kRefused)
+        return nullptr;
+    auto conn = db::Connection::Open(file.string(), &error);
+    if (!conn || (check == FileCheck::kEmpty && !MakeDesktop(*conn, classLibrary, error)))
+        return nullptr;
+    if (!PrfSetUserProfileLocation(file.c_str(), &error))
+        return nullptr;
+    if (!shell::SetObjectStore(file.c_str(), &error)) {
+        PrfSetUserProfileLocation(nullptr);
+        return nullptr;
+    }
+    return std::unique_ptr<DesktopStore>(
+        new DesktopStore(directory, std::move(file), std::move(*conn)));
+}
+
+std::vector<ClassEntry> DesktopStore::Classes()
+{
+    std::vector<ClassEntry> classes;
+    auto stmt = conn_.Cached(kSelectClasses);
+    while (stmt && stmt->Step() == db::StepResult::Row)
+        classes.push_back({std::string(stmt->TextColumn(0)), std::string(stmt->TextColumn(1))});
+    return classes;
+}
+
+bool DesktopStore::RegisterClass(const ClassEntry &entry, std::string &error)
+{
+    auto stmt = conn_.Cached(kUpsertClass);
+    if (!stmt || !stmt->Bind(1, entry.name) || !stmt->Bind(2, entry.module) ||
+        stmt->Step() != db::StepResult::Done) {
+        error = "cannot register the class " + entry.name + ": " + conn_.LastError();
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> DesktopStore::Folders()
+{
+    std::vector<std::string> folders;
+    auto stmt = conn_.Cached(kSelectFolders);
+    while (stmt && stmt->Step() == db::StepResult::Row)
+        folders.emplace_back(stmt->TextColumn(0));
+    return folders;
+}
+
+bool DesktopStore::HasFolder(const std::string &name)
+{
+    auto stmt = conn_.Cached(kSelectFolder);
+    return stmt && stmt->Bind(1, name) && stmt->Step() == db::StepResult::Row;
+}
+
+bool DesktopStore::AddFolder(const std::string &name, std::string &error)
+{
+    auto stmt = conn_.Cached(kInsertFolder);
+    if (!stmt || !stmt->Bind(1, name) || stmt->Step() != db::StepResult::Done) {
+        error = "cannot make the folder \"" + name + "\": " + conn_.LastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace desktop

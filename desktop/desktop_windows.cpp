@@ -1,0 +1,51 @@
+#include "desktop_windows.h"
+
+#include "win/win.h"
+
+namespace desktop
+{
+
+const char *const kDesktopFolder = "Desktop";
+
+HWND DesktopWindows::OpenFolder(const std::string &folder)
+{
+    if (folder != kDesktopFolder && !IsOpen(kDesktopFolder) && !OpenFolder(kDesktopFolder))
+        return 0;
+    HWND frame = IsOpen(folder) ? frames_[folder] : 0;
+    if (!frame) {
+        ULONG flags = FCF_STANDARD;
+        frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, folder.c_str(),
+                                   0, 0, 0, nullptr);
+        if (!frame)
+            return 0;
+        frames_[folder] = frame;
+    }
+    WinSetActiveWindow(HWND_DESKTOP, frame);
+    if (folder == kDesktopFolder)
+        WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+    return frame;
+}
+
+std::optional<std::string> DesktopWindows::FolderOf(HWND frame) const
+{
+    for (const auto &[folder, hwnd] : frames_)
+        if (hwnd == frame && WinIsWindow(0, frame))
+            return folder;
+    return std::nullopt;
+}
+
+bool DesktopWindows::IsOpen(const std::string &folder) const
+{
+    auto it = frames_.find(folder);
+    return it != frames_.end() && WinIsWindow(0, it->second);
+}
+
+void DesktopWindows::CloseAll()
+{
+    for (const auto &[folder, frame] : frames_)
+        if (WinIsWindow(0, frame))
+            WinDestroyWindow(frame);
+    frames_.clear();
+}
+
+} // namespace desktop

@@ -1,0 +1,114 @@
+// wpdesk: the desktop a user runs the WPTessik class on. Parses the command line, opens the
+// desktop and runs one command, the interactive shell or the demo.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "commands/commands.h"
+#include "demo.h"
+#include "desktop_directory.h"
+#include "interactive_shell.h"
+#include "outcome.h"
+#include "som/som.h"
+
+namespace desktop
+{
+namespace
+{
+
+// The object runtime reports what it cannot go on from; the user gets one line.
+void ReportRuntimeError(int code, PCSZ fileName, int lineNum)
+{
+    std::cout.flush();
+    std::cerr << "wpdesk: object runtime error " << code << " in " << (fileName ? fileName : "?")
+              << ", line " << lineNum << "\n";
+    std::exit(kExitFailure);
+}
+
+void PrintHelp()
+{
+    std::cout << "usage: wpdesk [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n\n"
+                 "A desktop of program objects kept in a directory. Objects of the class WPTessik "
+                 "can close\nthe folder window they are opened from.\n\nCommands:\n";
+    auto line = [](const CommandSpec &spec) {
+        std::cout << "  " << UsageLine(spec) << "\n      " << spec.summary << "\n";
+    };
+    for (const Command *command : DesktopCommands())
+        line(command->spec);
+    line(ShellSpec());
+    line(DemoSpec());
+    std::cout << "\n" << kGlobalOptionsHelp << "\nEach command has its own --help.\n";
+}
+
+std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, std::string &error)
+{
+    auto directory = DesktopDirectory(globals.desktop, error);
+    if (!directory)
+        return nullptr;
+    return Session::Open({.directory = *directory, .wait = globals.wait, .spy = globals.spy},
+                         error);
+}
+
+// The command's arguments; nothing when they are wrong (with the usage error in `status`) or
+// only its help was asked for.
+std::optional<ParsedCommand> Parse(const CommandSpec &spec, const std::vector<std::string> &words,
+                                   int &status)
+{
+    std::string error;
+    auto parsed = ParseCommand(spec, std::span(words).subspan(1), error);
+    if (!parsed) {
+        status = UsageError(error, spec.name);
+        return std::nullopt;
+    }
+    if (parsed->help) {
+        std::cout << HelpText(spec);
+        status = kExitOk;
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+int Main(const std::vector<std::string> &arguments)
+{
+    SOMError = ReportRuntimeError;
+    std::vector<std::string> words;
+    std::string error;
+    auto globals = ParseGlobalOptions(arguments, words, error);
+    if (!globals)
+        return UsageError(error);
+    if (globals->help) {
+        PrintHelp();
+        return kExitOk;
+    }
+    if (words.empty())
+        return UsageError("no command given");
+    SOM_TraceLevel = globals->trace ? 1 : 0;
+
+    int status = kExitOk;
+    const std::string &name = words.front();
+    if (name == DemoSpec().name)
+        return Parse(DemoSpec(), words, status) ? RunDemo(*globals) : status;
+    const Command *command = FindCommand(DesktopCommands(), name);
+    const CommandSpec *spec = command                    ? &command->spec
+                              : name == ShellSpec().name ? &ShellSpec()
+                                                         : nullptr;
+    if (!spec)
+        return UsageError("unknown command \"" + name + "\"");
+    auto parsed = Parse(*spec, words, status);
+    if (!parsed)
+        return status;
+    auto session = OpenSession(*globals, error);
+    if (!session)
+        return Failure(error);
+    return command ? Execute(*session, *command, *parsed) : RunInteractiveShell(*session, std::cin);
+}
+
+} // namespace
+} // namespace desktop
+
+int main(int argc, char **argv)
+{
+    return desktop::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

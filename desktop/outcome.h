@@ -1,0 +1,18 @@
+// How a run of wpdesk ends: a usage error (the command line is wrong) apart from a failure (the
+// command could not be carried out), so that a script can tell them apart. Either is one line on
+// standard error.
+#pragma once
+
+#include <string_view>
+
+namespace desktop
+{
+
+enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// Prints "wpdesk: MESSAGE" and answers kExitFailure.
+int Failure(std::string_view message);
+// Prints "wpdesk: MESSAGE" with a pointer to the help of `command` and answers kExitUsage.
+int UsageError(std::string_view message, std::string_view command = {});
+
+} // namespace desktop

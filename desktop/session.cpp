@@ -1,0 +1,107 @@
+#include "session.h"
+
+#include <algorithm>
+
+#include "class_loading.h"
+#include "win/win_host.h"
+
+namespace desktop
+{
+
+Session::Session(SessionOptions options, std::unique_ptr<DesktopStore> store)
+    : options_(std::move(options)), store_(std::move(store))
+{
+}
+
+std::unique_ptr<Session> Session::Open(const SessionOptions &options, std::string &error)
+{
+    // The desktop's thread is the window system's: it creates the windows and sends the messages.
+    WinInitialize(0);
+    // The shell's own classes are there from the start, as a shell's are.
+    if (!somEnvironmentNew() || !WPObjectNewClass(0, 0) || !WPProgramNewClass(0, 0)) {
+        error = "the object runtime cannot start";
+        return nullptr;
+    }
+    auto store = DesktopStore::Open(options.directory, WPDESK_CLASS_LIBRARY, error);
+    if (!store)
+        return nullptr;
+    RegisterClassFiles(store->Classes());
+    return std::unique_ptr<Session>(new Session(options, std::move(store)));
+}
+
+Session::~Session()
+{
+    CloseEverything();
+}
+
+std::optional<WriteLock> Session::LockForWriting(std::string &error)
+{
+    return WriteLock::Take(options_.directory, options_.wait, error);
+}
+
+WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error)
+{
+    if (auto it = objects_.find(record.id); it != objects_.end())
+        return it->second.obj;
+    // Loaded first, so that a class that cannot be had is named with the reason.
+    if (!LoadClass(record.className, error))
+        return nullptr;
+    WPObject *obj = shell::RestoreObject(record.id, &error);
+    if (obj)
+        objects_[record.id].obj = obj;
+    return obj;
+}
+
+void Session::Adopt(WPObject *obj)
+{
+    objects_[shell::IdOf(obj)].obj = obj;
+}
+
+void Session::KeepWhileOpen(WPObject *obj, HWND view)
+{
+    objects_[shell::IdOf(obj)].views.push_back(view);
+}
+
+void Session::Release(shell::ObjectId id)
+{
+    if (auto it = objects_.find(id); it != objects_.end()) {
+        shell::ReleaseObject(it->second.obj);
+        objects_.erase(it);
+    }
+}
+
+void Session::ReleaseIdleObjects()
+{
+    for (auto it = objects_.begin(); it != objects_.end();) {
+        bool open = std::any_of(it->second.views.begin(), it->second.views.end(),
+                                [](HWND view) { return WinIsWindow(0, view); });
+        if (open) {
+            ++it;
+        } else {
+            shell::ReleaseObject(it->second.obj);
+            it = objects_.erase(it);
+        }
+    }
+}
+
+void Session::PressKey(LONG vkey)
+{
+    win::host::PressKey(vkey);
+    heldKeys_.insert(vkey);
+}
+
+void Session::ReleaseKey(LONG vkey)
+{
+    win::host::ReleaseKey(vkey);
+    heldKeys_.erase(vkey);
+}
+
+void Session::CloseEverything()
+{
+    for (auto &[id, live] : objects_)
+        shell::ReleaseObject(live.obj);
+    objects_.clear();
+    windows_.CloseAll();
+}
+
+} // namespace desktop

@@ -1,0 +1,76 @@
+// A desktop open in this process: its store, its classes known to the class manager, its windows
+// and the objects that are live. One-shot commands open one for their run; the interactive shell
+// and the demo keep one open across commands, so that windows stay open between them.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop_store.h"
+#include "desktop_windows.h"
+#include "shell/shell_host.h"
+#include "write_lock.h"
+
+namespace desktop
+{
+
+struct SessionOptions {
+    std::filesystem::path directory;
+    std::chrono::milliseconds wait{10000}; // for the write lock
+    bool spy = false;                      // print each command's platform calls
+};
+
+class Session
+{
+  public:
+    static std::unique_ptr<Session> Open(const SessionOptions &options, std::string &error);
+    // Releases every live object and closes every window.
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    const SessionOptions &Options() const { return options_; }
+    DesktopStore &Store() { return *store_; }
+    DesktopWindows &Windows() { return windows_; }
+
+    std::optional<WriteLock> LockForWriting(std::string &error);
+
+    // The stored object, live: restored from the store unless a view of it is open already.
+    WPObject *Object(const shell::ObjectRecord &record, std::string &error);
+    // An object made live elsewhere (a new one) that the session is to release.
+    void Adopt(WPObject *obj);
+    // Keeps the object live while the window `view` is open.
+    void KeepWhileOpen(WPObject *obj, HWND view);
+    void Release(shell::ObjectId id);
+    // Releases every object that has no view open any more.
+    void ReleaseIdleObjects();
+    // Every object released, every window closed.
+    void CloseEverything();
+
+    // Keys the user holds down, through the window system's input, until they are released.
+    void PressKey(LONG vkey);
+    void ReleaseKey(LONG vkey);
+    const std::set<LONG> &HeldKeys() const { return heldKeys_; }
+
+  private:
+    Session(SessionOptions options, std::unique_ptr<DesktopStore> store);
+
+    struct LiveObject {
+        WPObject *obj = nullptr;
+        std::vector<HWND> views;
+    };
+
+    SessionOptions options_;
+    std::unique_ptr<DesktopStore> store_; // declared first: it goes last
+    DesktopWindows windows_;
+    std::map<shell::ObjectId, LiveObject> objects_;
+    std::set<LONG> heldKeys_;
+};
+
+} // namespace desktop

@@ -1,0 +1,96 @@
+#include "windows_view.h"
+
+#include <algorithm>
+
+#include "shell/shell_host.h"
+#include "win/win_host.h"
+
+namespace desktop
+{
+namespace
+{
+
+HWND TopLevelOf(HWND hwnd)
+{
+    while (hwnd) {
+        auto info = win::host::QueryWindowInfo(hwnd);
+        if (!info || info->parent == HWND_DESKTOP)
+            return info ? hwnd : 0;
+        hwnd = info->parent;
+    }
+    return 0;
+}
+
+std::string KindOf(const DesktopWindows &desktop, HWND frame)
+{
+    if (auto folder = desktop.FolderOf(frame))
+        return *folder == kDesktopFolder ? "desktop window, container client"
+                                         : "folder window, container client";
+    if (pid_t pid = shell::ProcessOfView(frame))
+        return "running program (process " + std::to_string(pid) + ")";
+    auto client = win::host::QueryWindowInfo(WinWindowFromID(frame, FID_CLIENT));
+    if (!client)
+        return "window";
+    if (client->className == WC_NOTEBOOK)
+        return "settings notebook";
+    if (client->className == WC_CONTAINER)
+        return "window, container client";
+    return "window, client " + client->className;
+}
+
+} // namespace
+
+std::vector<WindowLine> TopLevelWindows(const DesktopWindows &desktop)
+{
+    std::vector<WindowLine> windows;
+    HWND active = win::host::QueryActive();
+    HWND focus = TopLevelOf(win::host::QueryFocusWindow());
+    for (HWND frame : win::host::QueryChildren(HWND_DESKTOP)) {
+        auto info = win::host::QueryWindowInfo(frame);
+        if (!info || !(info->style & WS_VISIBLE))
+            continue;
+        windows.push_back(
+            {frame, info->text, KindOf(desktop, frame), frame == active, frame == focus});
+    }
+    return windows;
+}
+
+void PrintWindows(std::ostream &out, const std::string &heading,
+                  const std::vector<WindowLine> &windows)
+{
+    out << heading << ", topmost first:\n";
+    if (windows.empty())
+        out << "  (none)\n";
+    int number = 1;
+    for (const WindowLine &window : windows) {
+        std::string title = "\"" + window.title + "\"";
+        title.resize(std::max<std::size_t>(title.size() + 2, 22), ' ');
+        std::string kind = window.kind;
+        std::string marks;
+        if (window.active)
+            marks += "active";
+        if (window.focus)
+            marks += marks.empty() ? "focus" : ", focus";
+        if (!marks.empty())
+            kind.resize(std::max<std::size_t>(kind.size() + 2, 36), ' ');
+        out << "  " << number++ << ". " << title << kind << marks << "\n";
+    }
+}
+
+void PrintClosed(std::ostream &out, const std::vector<WindowLine> &before,
+                 const std::vector<WindowLine> &after)
+{
+    bool any = false;
+    for (const WindowLine &window : before) {
+        bool kept = std::any_of(after.begin(), after.end(),
+                                [&](const WindowLine &w) { return w.frame == window.frame; });
+        if (!kept) {
+            out << "Closed: \"" << window.title << "\"\n";
+            any = true;
+        }
+    }
+    if (!any)
+        out << "Closed: nothing\n";
+}
+
+} // namespace desktop

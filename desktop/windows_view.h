@@ -1,0 +1,33 @@
+// The windows on the desktop as text: the top-level windows in z-order, what each one is, which
+// is active and which holds the focus, and which windows closed between two looks.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+#include "desktop_windows.h"
+
+namespace desktop
+{
+
+struct WindowLine {
+    HWND frame = 0;
+    std::string title;
+    std::string kind; // "folder window", "running program (process 42)", ...
+    bool active = false;
+    bool focus = false; // the focus is in this window
+};
+
+// The top-level windows, topmost first.
+std::vector<WindowLine> TopLevelWindows(const DesktopWindows &desktop);
+
+// Under `heading`, e.g. "Before the open": "Before the open, topmost first:".
+void PrintWindows(std::ostream &out, const std::string &heading,
+                  const std::vector<WindowLine> &windows);
+// "Closed: "Programs"" for each window of `before` that is gone, or "Closed: nothing".
+void PrintClosed(std::ostream &out, const std::vector<WindowLine> &before,
+                 const std::vector<WindowLine> &after);
+
+} // namespace desktop

@@ -1,0 +1,30 @@
+// The desktop's write lock: a command that writes holds it from start to end, so that two wpdesk
+// processes never interleave their reads and writes of one object. Readers take no lock; the
+// database gives them a consistent view.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace desktop
+{
+
+class WriteLock
+{
+  public:
+    // Waits up to `timeout` while another process holds the lock of the desktop in `directory`.
+    static std::optional<WriteLock> Take(const std::filesystem::path &directory,
+                                         std::chrono::milliseconds timeout, std::string &error);
+    WriteLock(WriteLock &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    WriteLock &operator=(WriteLock &&) = delete;
+    ~WriteLock();
+
+  private:
+    explicit WriteLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+} // namespace desktop

@@ -1,0 +1,83 @@
+// Two wpdesk processes on one desktop: writers take turns, so both succeed and the one that
+// writes last wins; two processes making a new desktop at once make one.
+#include <sys/file.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "desktop_fixture.h"
+
+namespace
+{
+
+using wpt::Bytes;
+using wpt::Contains;
+using wpt::Outcome;
+using wpt::WpdeskProcess;
+
+using TwoProcesses = wpt::DesktopTest;
+
+bool Running(pid_t pid)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
+// Returns once `pid` holds the desktop's write lock or has ended: from then on, any other writer
+// writes after it.
+void WaitUntilItWrites(const std::string &lockFile, pid_t pid)
+{
+    int fd = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    bool held = false;
+    while (!held && Running(pid)) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            flock(fd, LOCK_UN);
+        else
+            held = errno == EWOULDBLOCK;
+        usleep(200);
+    }
+    close(fd);
+}
+
+TEST_F(TwoProcesses, ChoosingTheKeyAtOnceBothSucceedAndTheLastWins)
+{
+    Create("Clock");
+    Create("Editor");
+    WpdeskProcess first({"--desktop", Dir(), "settings", "Clock", "--key", "F5"});
+    WaitUntilItWrites(Dir() + "/desktop.lock", first.Pid());
+    WpdeskProcess second({"--desktop", Dir(), "settings", "Editor", "--key", "F9"});
+    Outcome one = first.Wait(), two = second.Wait();
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    ASSERT_EQ(two.exitCode, 0) << two.err;
+    EXPECT_TRUE(Contains(one.out, "Picked \"F5\" in the list")) << one.out;
+    EXPECT_TRUE(Contains(two.out, "Picked \"F9\" in the list")) << two.out;
+    EXPECT_EQ(KeyEntry(), Bytes(0x28));
+    EXPECT_TRUE(Contains(Run({"list"}).out, "Folder-closing key: F9\n"));
+}
+
+TEST_F(TwoProcesses, SettingOptionsOfOneObjectAtOnceLosesNeither)
+{
+    Create("Clock");
+    WpdeskProcess first({"--desktop", Dir(), "settings", "Clock", "--close-on-settings", "on"});
+    WpdeskProcess second({"--desktop", Dir(), "settings", "Clock", "--close-on-run", "on"});
+    EXPECT_EQ(first.Wait().exitCode, 0);
+    EXPECT_EQ(second.Wait().exitCode, 0);
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(3)) << "each read the object after the other saved it";
+}
+
+TEST_F(TwoProcesses, MakingANewDesktopAtOnceMakesOne)
+{
+    WpdeskProcess first({"--desktop", Dir(), "folder", "Games"});
+    WpdeskProcess second({"--desktop", Dir(), "folder", "Tools"});
+    Outcome one = first.Wait(), two = second.Wait();
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(two.exitCode, 0) << two.err;
+    std::string listed = Run({"list"}).out;
+    for (const char *folder : {"Desktop", "Programs", "Games", "Tools"})
+        EXPECT_TRUE(Contains(listed, "Folder \"" + std::string(folder) + "\"")) << listed;
+    EXPECT_TRUE(Contains(Run({"classes"}).out, "WPTessik"));
+}
+
+} // namespace

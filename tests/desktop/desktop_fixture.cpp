@@ -1,0 +1,77 @@
+#include "desktop_fixture.h"
+
+#include <sqlite3.h>
+
+namespace wpt
+{
+namespace
+{
+
+std::optional<std::string> QueryBlob(const std::string &file, const char *sql,
+                                     const std::vector<std::string> &params)
+{
+    sqlite3 *db = nullptr;
+    std::optional<std::string> value;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        for (std::size_t i = 0; i < params.size(); ++i)
+            sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1,
+                              SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            value.emplace(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    } else {
+        ADD_FAILURE() << file << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+Outcome DesktopTest::Run(std::vector<std::string> args, const std::string &input)
+{
+    args.insert(args.begin(), {"--desktop", Dir()});
+    return RunWpdesk(args, input);
+}
+
+void DesktopTest::Create(const std::string &title, const std::string &setup)
+{
+    Outcome created = Run({"create", "WPTessik", title, "--in", "Programs", "--setup", setup});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+}
+
+std::optional<std::string> DesktopTest::KeyEntry() const
+{
+    return QueryBlob(Database(),
+                     "SELECT data FROM profile WHERE app = 'WPTessik' AND key = 'WPTessik'", {});
+}
+
+std::optional<std::string> DesktopTest::StoredFlags(const std::string &title) const
+{
+    // The class keeps its flags under its class title, key 1.
+    return QueryBlob(Database(),
+                     "SELECT s.value FROM object_state s JOIN objects o ON o.id = s.object"
+                     " WHERE o.title = ?1 AND s.class = 'Tessik' AND s.key = 1",
+                     {title});
+}
+
+bool Contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+bool ProgramsClosed(const std::string &out)
+{
+    return Contains(out, "Closed: \"Programs\"\n");
+}
+
+std::string Bytes(unsigned value)
+{
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+            static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
+}
+
+} // namespace wpt

@@ -1,0 +1,42 @@
+// A new desktop in a directory of its own for each test, driven through separate wpdesk
+// processes, and what its database holds, read with SQLite.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+#include "wpdesk_process.h"
+
+namespace wpt
+{
+
+class DesktopTest : public ::testing::Test
+{
+  protected:
+    std::string Dir() const { return scratch_.Path().string(); }
+    std::string Database() const { return Dir() + "/desktop.db"; }
+
+    // wpdesk --desktop DIR ARGS...
+    Outcome Run(std::vector<std::string> args, const std::string &input = {});
+    // Creates a WPTessik object in "Programs"; fails the test when it cannot.
+    void Create(const std::string &title, const std::string &setup = "EXENAME=true");
+
+    // The four bytes of the folder-closing key entry in the user profile, if there is one.
+    std::optional<std::string> KeyEntry() const;
+    // The folder-close flags stored for the object, if any are.
+    std::optional<std::string> StoredFlags(const std::string &title) const;
+
+    ScratchDir scratch_;
+};
+
+bool Contains(const std::string &text, const std::string &part);
+// The open shown in `out` closed the window of the folder "Programs".
+bool ProgramsClosed(const std::string &out);
+// Four bytes, least significant first.
+std::string Bytes(unsigned value);
+
+} // namespace wpt

@@ -1,0 +1,234 @@
+// What a user gets wrong and what goes wrong: one line on standard error, exit code 2 for a
+// wrong command line and 1 for a failure, and nothing stored lost or changed.
+#include <sqlite3.h>
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+
+#include "desktop_fixture.h"
+
+namespace
+{
+
+using wpt::Contains;
+using wpt::Outcome;
+
+struct ErrorCase {
+    const char *name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char *message;
+};
+
+// A case is shown by its name.
+void PrintTo(const ErrorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// Run on a desktop with the WPTessik object "Clock" and the plain program object "Plain".
+const ErrorCase kErrorCases[] = {
+    {"NoCommand", {}, 2, "no command given"},
+    {"UnknownCommand", {"frobnicate"}, 2, "unknown command \"frobnicate\""},
+    {"UnknownGlobalOption", {"--colour", "list"}, 2, "unknown option --colour"},
+    {"BadWait", {"--wait", "soon", "list"}, 2, "--wait needs a number"},
+    {"MissingArgument", {"open"}, 2, "missing OBJECT"},
+    {"ExtraArgument", {"delete", "Clock", "Plain"}, 2, "unexpected argument \"Plain\""},
+    {"UnknownOption", {"open", "Clock", "--colour", "red"}, 2, "unknown option --colour"},
+    {"OptionWithoutValue", {"open", "Clock", "--view"}, 2, "--view needs a value"},
+    {"UnknownView", {"open", "Clock", "--view", "sideways"}, 2, "--view is default, settings"},
+    {"UnknownKeyToHold", {"open", "Clock", "--hold", "Ctrl"}, 2, "no key \"Ctrl\""},
+    {"UnknownKeyToChoose", {"settings", "Clock", "--key", "F13"}, 2, "no key \"F13\""},
+    {"NeitherOnNorOff",
+     {"settings", "Clock", "--close-on-run", "yes"},
+     2,
+     "--close-on-run is on or off"},
+    {"UnknownObject", {"open", "Nobody"}, 1, "no object or folder \"Nobody\" on this desktop"},
+    {"UnknownObjectToSet", {"settings", "Nobody"}, 1, "no object \"Nobody\" on this desktop"},
+    {"UnknownObjectToDelete", {"delete", "Nobody"}, 1, "no object \"Nobody\""},
+    {"UnknownClass", {"create", "WPNothing", "X"}, 1, "no class WPNothing is registered"},
+    {"UnknownFolder",
+     {"create", "WPTessik", "X", "--in", "Nowhere"},
+     1,
+     "no folder \"Nowhere\" on this desktop"},
+    {"UnknownFolderToList", {"list", "Nowhere"}, 1, "no folder \"Nowhere\""},
+    {"TakenTitle", {"create", "WPTessik", "Clock"}, 1, "an object \"Clock\" exists already"},
+    {"TakenFolderName", {"folder", "Programs"}, 1, "a folder \"Programs\" exists already"},
+    {"BadSetupString",
+     {"create", "WPTessik", "X", "--setup", "EXENAME"},
+     1,
+     "setup string refused"},
+    {"MissingModule",
+     {"register", "WPOther", "/nonexistent/wpother.so"},
+     1,
+     "cannot load the class library /nonexistent/wpother.so"},
+    {"FileThatIsNoModule",
+     {"register", "WPOther", "/etc/hostname"},
+     1,
+     "cannot load the class library /etc/hostname"},
+    {"ModuleWithoutTheClass",
+     {"register", "WPOther", WPTESSIK_MODULE},
+     1,
+     "holds no class WPOther (it exports no WPOtherNewClass)"},
+    {"ClassOfTheShell",
+     {"register", "WPProgram", WPTESSIK_MODULE},
+     1,
+     "WPProgram is a class of the shell itself"},
+    {"NoFolderPagesToSet",
+     {"settings", "Plain", "--key", "F2"},
+     1,
+     "the settings notebook has no \"Folder\" tab"},
+    {"NoSuchView", {"open", "Clock", "--view", "3"}, 1, "\"Clock\" opened no view 3"},
+};
+
+class ErrorCases : public wpt::DesktopTest, public ::testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(ErrorCases, OneLineOnStandardErrorAndNothingStoredChanges)
+{
+    const ErrorCase &c = GetParam();
+    Create("Clock");
+    ASSERT_EQ(Run({"create", "WPProgram", "Plain", "--setup", "EXENAME=true"}).exitCode, 0);
+    auto stored = [&] { return Run({"list"}).out + Run({"classes"}).out; };
+    std::string before = stored();
+
+    Outcome failed = Run(c.args);
+    EXPECT_EQ(failed.exitCode, c.exitCode) << failed.err;
+    EXPECT_TRUE(failed.err.starts_with("wpdesk: ")) << failed.err;
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    EXPECT_TRUE(Contains(failed.err, c.message)) << failed.err;
+    EXPECT_EQ(stored(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ErrorCases, ::testing::ValuesIn(kErrorCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- Files that are no desktop ----
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void RandomBytes(const std::string &path)
+{
+    std::mt19937 random(20240229);
+    std::string bytes(16384, '\0');
+    for (char &c : bytes)
+        c = static_cast<char>(random());
+    WriteFile(path, bytes);
+}
+
+void OtherDatabase(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes (text TEXT);"
+                           "INSERT INTO notes VALUES ('not a desktop')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A desktop whose table of stored objects lost its page header.
+void DamagedDesktop(const std::string &path)
+{
+    std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'objects'", -1, &stmt,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    int page = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(path);
+    bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 16, 16, '\xFF');
+    WriteFile(path, bytes);
+}
+
+struct RefusedFile {
+    const char *name;
+    void (*make)(const std::string &path);
+    const char *message;
+};
+
+// A case is shown by its name.
+void PrintTo(const RefusedFile &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const RefusedFile kRefusedFiles[] = {
+    {"RandomBytes", RandomBytes, "is not a desktop: file is not a database"},
+    {"DatabaseOfAnotherProgram", OtherDatabase, "is not a desktop: it is a database of another"},
+    {"DamagedDesktop", DamagedDesktop, "is damaged"},
+};
+
+class RefusedFiles : public wpt::DesktopTest, public ::testing::WithParamInterface<RefusedFile>
+{
+};
+
+TEST_P(RefusedFiles, AreLeftByteForByteAsTheyWere)
+{
+    GetParam().make(Database());
+    std::string bytes = ReadFile(Database());
+    for (std::vector<std::string> args : {std::vector<std::string>{"list"},
+                                          {"create", "WPTessik", "Clock2"},
+                                          {"settings", "Clock", "--key", "F3"}}) {
+        Outcome refused = Run(args);
+        EXPECT_EQ(refused.exitCode, 1) << args[0];
+        EXPECT_TRUE(Contains(refused.err, "wpdesk: " + Database() + " " + GetParam().message))
+            << refused.err;
+        EXPECT_EQ(ReadFile(Database()), bytes) << args[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, RefusedFiles, ::testing::ValuesIn(kRefusedFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- A desktop held busy ----
+
+using BusyDesktop = wpt::DesktopTest;
+
+TEST_F(BusyDesktop, AWriterWaitsForTheLockAndGivesUpAfterItsTimeout)
+{
+    Create("Clock");
+    int fd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+
+    Outcome refused = Run({"--wait", "0.5", "folder", "Games"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(
+        Contains(refused.err, "is busy: another wpdesk was still writing to it after 0.5 s"))
+        << refused.err;
+    Outcome reader = Run({"list"});
+    EXPECT_EQ(reader.exitCode, 0) << "readers take no lock";
+    EXPECT_FALSE(Contains(reader.out, "Games"));
+
+    wpt::WpdeskProcess waiting({"--desktop", Dir(), "--wait", "60", "folder", "Games"});
+    usleep(300 * 1000); // it is waiting now, or about to be
+    flock(fd, LOCK_UN);
+    close(fd);
+    Outcome written = waiting.Wait();
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_TRUE(Contains(Run({"list"}).out, "Folder \"Games\": no objects"));
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Opening an object as a user does, each step a process of its own: when the folder window it is
+// opened from closes, what the settings pages show and keep, the key chosen in one process used
+// by the next, and the program of the running view really run.
+#include <filesystem>
+
+#include "desktop_fixture.h"
+
+namespace
+{
+
+using wpt::Bytes;
+using wpt::Contains;
+using wpt::Outcome;
+using wpt::ProgramsClosed;
+
+struct OpenCase {
+    const char *name;
+    std::vector<std::string> settings; // options of `wpdesk settings` before the open
+    const char *hold;                  // nullptr: no key held
+    const char *view;
+    bool closes;
+    int exitCode = 0;
+};
+
+// A case is shown by its name.
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const OpenCase kOpenCases[] = {
+    {"ShiftClosesTheDefaultView", {}, "Shift", "default", true},
+    {"ShiftClosesTheSettingsView", {}, "Shift", "settings", true},
+    {"NoKeyLeavesTheFolder", {}, nullptr, "running", false},
+    {"AnotherKeyLeavesTheFolder", {}, "F5", "running", false},
+    {"SettingsOptionClosesTheSettingsView",
+     {"--close-on-settings", "on"},
+     nullptr,
+     "settings",
+     true},
+    {"SettingsOptionLeavesTheRunningView",
+     {"--close-on-settings", "on"},
+     nullptr,
+     "running",
+     false},
+    {"RunOptionClosesTheRunningView", {"--close-on-run", "on"}, nullptr, "running", true},
+    // The default view starts the program too, but the option is for view 4 alone.
+    {"RunOptionLeavesTheDefaultView", {"--close-on-run", "on"}, nullptr, "default", false},
+    {"RunOptionLeavesTheSettingsView", {"--close-on-run", "on"}, nullptr, "settings", false},
+    // A view the object does not have: both options set close nothing, the key does.
+    {"OptionsLeaveAnotherView",
+     {"--close-on-settings", "on", "--close-on-run", "on"},
+     nullptr,
+     "3",
+     false,
+     1},
+    {"KeyClosesForAnotherView", {}, "Shift", "3", true, 1},
+};
+
+class OpenCases : public wpt::DesktopTest, public ::testing::WithParamInterface<OpenCase>
+{
+};
+
+TEST_P(OpenCases, FolderClosesAsTheKeyAndTheOptionsSay)
+{
+    const OpenCase &c = GetParam();
+    Create("Clock");
+    if (!c.settings.empty()) {
+        std::vector<std::string> args{"settings", "Clock"};
+        args.insert(args.end(), c.settings.begin(), c.settings.end());
+        Outcome set = Run(args);
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+    }
+    std::vector<std::string> args{"open", "Clock", "--view", c.view};
+    if (c.hold)
+        args.insert(args.end(), {"--hold", c.hold});
+    Outcome opened = Run(args);
+    EXPECT_EQ(opened.exitCode, c.exitCode) << opened.err;
+    EXPECT_TRUE(Contains(opened.out, "Before the open, topmost first:\n"
+                                     "  1. \"Programs\""))
+        << "the folder window is on top before the open\n"
+        << opened.out;
+    EXPECT_EQ(ProgramsClosed(opened.out), c.closes) << opened.out;
+    EXPECT_EQ(Contains(opened.out, "Closed: nothing\n"), !c.closes) << opened.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, OpenCases, ::testing::ValuesIn(kOpenCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using DesktopOpen = wpt::DesktopTest;
+
+TEST_F(DesktopOpen, TheDesktopWindowItselfIsNeverClosed)
+{
+    ASSERT_EQ(Run({"create", "WPTessik", "Clock", "--setup", "EXENAME=true"}).exitCode, 0);
+    Outcome opened = Run({"open", "Clock", "--hold", "Shift"});
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_TRUE(Contains(opened.out, "Closed: nothing\n")) << "it lies below every window, so "
+                                                              "no window is below it\n"
+                                                           << opened.out;
+}
+
+TEST_F(DesktopOpen, TheRunningViewRunsTheProgram)
+{
+    std::string made = Dir() + "/made by the program";
+    Create("Editor", "EXENAME=touch;PARAMETERS=\"" + made + "\"");
+    ASSERT_EQ(Run({"settings", "Editor", "--close-on-run", "on"}).exitCode, 0);
+    Outcome opened = Run({"open", "Editor", "--view", "running"});
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_TRUE(ProgramsClosed(opened.out)) << opened.out;
+    EXPECT_TRUE(Contains(opened.out, "running program (process ")) << opened.out;
+    EXPECT_TRUE(Contains(opened.out, "it ended with exit code 0")) << opened.out;
+    EXPECT_TRUE(std::filesystem::exists(made));
+}
+
+TEST_F(DesktopOpen, TheKeyChosenInOneProcessIsUsedByTheNextOpenInAnother)
+{
+    Create("Clock");
+    EXPECT_EQ(wpt::DesktopTest::KeyEntry(), std::nullopt);
+    EXPECT_TRUE(Contains(Run({"list"}).out, "Folder-closing key: Shift keys (default)\n"));
+
+    Outcome chosen = Run({"settings", "Clock", "--key", "F12"});
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_TRUE(Contains(chosen.out, "Picked \"F12\" in the list")) << chosen.out;
+    EXPECT_TRUE(Contains(chosen.out, "[F12 ")) << "page 2 shows the key\n" << chosen.out;
+    EXPECT_EQ(KeyEntry(), Bytes(0x2B));
+    EXPECT_TRUE(Contains(Run({"list"}).out, "Folder-closing key: F12\n"));
+
+    Outcome withF12 = Run({"open", "Clock", "--hold", "F12"});
+    EXPECT_TRUE(ProgramsClosed(withF12.out)) << withF12.out;
+    Outcome withShift = Run({"open", "Clock", "--hold", "Shift"});
+    EXPECT_FALSE(ProgramsClosed(withShift.out)) << "Shift is no longer the key\n" << withShift.out;
+    Outcome shown = Run({"open", "Clock", "--view", "settings"});
+    EXPECT_TRUE(Contains(shown.out, "Notebook tabs: [General] | Program | Folder\n")) << shown.out;
+}
+
+TEST_F(DesktopOpen, OptionsTickedOnPageOneSurviveARestart)
+{
+    Create("Editor");
+    Outcome ticked = Run({"settings", "Editor", "--close-on-settings", "on"});
+    ASSERT_EQ(ticked.exitCode, 0) << ticked.err;
+    EXPECT_TRUE(Contains(ticked.out, "Clicked \"opening settings notebook\"")) << ticked.out;
+    EXPECT_TRUE(Contains(ticked.out, "Notebook tabs: General | Program | [Folder]\n"
+                                     "Page 3 of 4, tab \"Folder\", status line "
+                                     "\"Folder - Page 1 of 2 \":\n"))
+        << ticked.out;
+    EXPECT_TRUE(Contains(ticked.out, "[x] opening settings notebook")) << ticked.out;
+    EXPECT_TRUE(Contains(ticked.out, "[ ] executing program")) << ticked.out;
+    EXPECT_EQ(StoredFlags("Editor"), Bytes(1));
+
+    Outcome again =
+        Run({"settings", "Editor", "--close-on-settings", "on", "--close-on-run", "on"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_TRUE(Contains(again.out, "\"opening settings notebook\" shows [x] already"))
+        << "a box that shows the wanted state is not clicked\n"
+        << again.out;
+    EXPECT_TRUE(Contains(again.out, "Clicked \"executing program\"")) << again.out;
+    EXPECT_EQ(StoredFlags("Editor"), Bytes(3));
+    EXPECT_TRUE(Contains(Run({"list", "Programs"}).out,
+                         "close folder upon: opening settings notebook, executing program\n"));
+
+    ASSERT_EQ(Run({"settings", "Editor", "--close-on-settings", "off"}).exitCode, 0);
+    EXPECT_EQ(StoredFlags("Editor"), Bytes(2));
+    EXPECT_FALSE(ProgramsClosed(Run({"open", "Editor", "--view", "settings"}).out));
+    EXPECT_TRUE(ProgramsClosed(Run({"open", "Editor", "--view", "running"}).out));
+}
+
+TEST_F(DesktopOpen, TraceAndSpyShowWhatTheClassDoes)
+{
+    Create("Clock");
+    Outcome traced = Run({"--trace", "open", "Clock"});
+    EXPECT_TRUE(Contains(traced.out, "In WPTessik:wptessik_wpOpen")) << traced.out;
+    Outcome spied = Run({"--spy", "open", "Clock", "--hold", "Shift"});
+    EXPECT_TRUE(Contains(spied.out, "Recorded calls (")) << spied.out;
+    EXPECT_TRUE(Contains(spied.out, "PrfQueryProfileData(0xffffffff, \"WPTessik\", \"WPTessik\""))
+        << spied.out;
+    EXPECT_TRUE(Contains(spied.out, "WinGetKeyState(0x1, 0x9) -> 0x800")) << spied.out;
+    EXPECT_FALSE(Contains(Run({"open", "Clock"}).out, "Recorded calls"));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// Where a desktop lives and what it keeps: its directory, its class libraries, its folders and
+// objects.
+#include <filesystem>
+
+#include "desktop_fixture.h"
+
+namespace
+{
+
+using wpt::Contains;
+using wpt::Outcome;
+
+struct Location {
+    const char *name;
+    std::vector<std::string> environment; // "ROOT" stands for the test's directory
+    std::string desktop;                  // relative to the test's directory
+};
+
+void PrintTo(const Location &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const Location kLocations[] = {
+    {"EnvironmentVariable", {"WPDESK_DIR=ROOT/mine", "XDG_DATA_HOME=ROOT/data"}, "mine"},
+    {"DataHome", {"WPDESK_DIR=", "XDG_DATA_HOME=ROOT/data"}, "data/wpdesk"},
+    {"HomeDirectory",
+     {"WPDESK_DIR=", "XDG_DATA_HOME=", "HOME=ROOT/home"},
+     "home/.local/share/wpdesk"},
+};
+
+class DesktopLocations : public wpt::DesktopTest, public ::testing::WithParamInterface<Location>
+{
+};
+
+TEST_P(DesktopLocations, WithoutTheOptionTheEnvironmentSaysWhere)
+{
+    std::vector<std::string> environment;
+    for (std::string entry : GetParam().environment) {
+        if (auto at = entry.find("ROOT"); at != std::string::npos)
+            entry.replace(at, 4, Dir());
+        environment.push_back(entry);
+    }
+    Outcome listed = wpt::RunWpdesk({"list"}, {}, environment);
+    std::string desktop = Dir() + "/" + GetParam().desktop;
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_TRUE(Contains(listed.out, "Desktop: " + desktop + "\n")) << listed.out;
+    EXPECT_TRUE(std::filesystem::exists(desktop + "/desktop.db"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopLocations, ::testing::ValuesIn(kLocations),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using DesktopStore = wpt::DesktopTest;
+
+TEST_F(DesktopStore, AClassLibraryThatIsGoneIsReportedAndNothingIsLost)
+{
+    Create("Clock");
+    ASSERT_EQ(Run({"settings", "Clock", "--close-on-run", "on"}).exitCode, 0);
+    std::string copy = Dir() + "/lib/wptessik-copy.so";
+    std::filesystem::create_directories(Dir() + "/lib");
+    std::filesystem::copy_file(WPTESSIK_MODULE, copy);
+
+    Outcome registered = Run({"register", "WPTessik", copy});
+    EXPECT_EQ(registered.exitCode, 0) << registered.err;
+    EXPECT_EQ(Run({"classes"}).out, "WPTessik  (title \"Tessik\")\n  " + copy + "\n");
+    EXPECT_TRUE(wpt::ProgramsClosed(Run({"open", "Clock", "--view", "running"}).out));
+
+    std::filesystem::remove(copy);
+    EXPECT_TRUE(
+        Contains(Run({"classes"}).out, "cannot be loaded: cannot load the class library " + copy))
+        << Run({"classes"}).out;
+    Outcome refused = Run({"open", "Clock"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "wpdesk: cannot load the class library " + copy + "\n");
+
+    ASSERT_EQ(Run({"register", "WPTessik", WPTESSIK_MODULE}).exitCode, 0);
+    EXPECT_TRUE(Contains(Run({"list"}).out, "close folder upon: executing program\n"));
+}
+
+TEST_F(DesktopStore, FoldersKeepTheirObjectsUntilTheyAreDeleted)
+{
+    ASSERT_EQ(Run({"folder", "Games"}).exitCode, 0);
+    Outcome created = Run({"create", "WPTessik", "Solitaire", "--in", "Games", "--setup",
+                           "EXENAME=true;PARAMETERS=-n \"two words\";STARTUPDIR=/tmp"});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    std::string listed = Run({"list", "Games"}).out;
+    EXPECT_TRUE(Contains(listed, "\n\nFolder \"Games\":\n"
+                                 "  \"Solitaire\"  (WPTessik)\n"
+                                 "      program: true -n \"two words\" (in /tmp)\n"
+                                 "      close folder upon: nothing\n"))
+        << listed;
+    EXPECT_FALSE(Contains(listed, "Folder \"Programs\"")) << "only the folder asked for";
+    EXPECT_EQ(StoredFlags("Solitaire"), wpt::Bytes(0));
+
+    Outcome deleted = Run({"delete", "Solitaire"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_TRUE(Contains(Run({"list"}).out, "Folder \"Games\": no objects\n"));
+    EXPECT_EQ(StoredFlags("Solitaire"), std::nullopt);
+}
+
+} // namespace
