@@ -1,60 +1,143 @@
 #include "child_process.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
-#include "scratch_dir.h"
+#include <cerrno>
+#include <chrono>
+#include <tuple>
 
 extern char **environ;
 
 namespace wpt {
 namespace {
 
-std::string ReadFile(const std::filesystem::path &file)
+constexpr auto kPatience = std::chrono::seconds(120);
+
+std::vector<std::string> Environment(const std::vector<std::string> &changes)
 {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::vector<std::string> variables;
+    auto changed = [&](const std::string &entry) {
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        for (const std::string &change : changes)
+            if (change.starts_with(name))
+                return true;
+        return false;
+    };
+    for (char **e = environ; *e; ++e)
+        if (!changed(*e))
+            variables.emplace_back(*e);
+    variables.insert(variables.end(), changes.begin(), changes.end());
+    return variables;
+}
+
+std::vector<char *> Pointers(std::vector<std::string> &texts)
+{
+    std::vector<char *> pointers;
+    for (std::string &text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string> &argv)
+ChildProcess::ChildProcess(const std::vector<std::string> &args, std::string input,
+                           const std::vector<std::string> &environment)
+    : input_(std::move(input))
 {
-    // Output goes to files, so that a child writing much can never block on a full pipe.
-    ScratchDir dir;
-    std::string out = (dir.Path() / "out").string(), err = (dir.Path() / "err").string();
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipes";
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char *> args;
-    for (const auto &arg : argv)
-        args.push_back(const_cast<char *>(arg.c_str()));
-    args.push_back(nullptr);
-    ProcessResult result;
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    std::vector<std::string> argv = args;
+    std::vector<std::string> envp = Environment(environment);
+    int rc = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(),
+                         Pointers(envp).data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return result;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    in_ = in[1];
+    out_ = out[0];
+    err_ = err[0];
+    if (rc != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        pid_ = -1;
     }
-    if (WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
-    return result;
+}
+
+ChildProcess::~ChildProcess()
+{
+    for (int fd : {in_, out_, err_})
+        if (fd >= 0)
+            close(fd);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+ProcessResult ChildProcess::Wait()
+{
+    ProcessResult outcome;
+    if (pid_ <= 0)
+        return outcome;
+    signal(SIGPIPE, SIG_IGN); // the child may end without reading all of its input
+    std::size_t written = 0;
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (out_ >= 0 || err_ >= 0) {
+        if (in_ >= 0 && written == input_.size()) {
+            close(in_);
+            in_ = -1;
+        }
+        pollfd fds[3] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}, {err_, POLLIN, 0}};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(fds, 3, static_cast<int>(left.count())) == 0) {
+            ADD_FAILURE() << "the child process did not end in time";
+            break;
+        }
+        if (in_ >= 0 && fds[0].revents) {
+            ssize_t n = write(in_, input_.data() + written, input_.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            else if (errno != EINTR && errno != EAGAIN)
+                written = input_.size();
+        }
+        for (auto [index, fd, text] :
+             {std::tuple{1, &out_, &outcome.out}, std::tuple{2, &err_, &outcome.err}}) {
+            if (*fd < 0 || !fds[index].revents)
+                continue;
+            char buffer[4096];
+            ssize_t n = read(*fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                close(*fd);
+                *fd = -1;
+            }
+        }
+    }
+    if (out_ >= 0 || err_ >= 0)
+        kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
 }
 
 } // namespace wpt
