@@ -13,11 +13,11 @@ bool IsOptional(std::string_view argument)
     return argument.starts_with('[');
 }
 
-const OptionSpec *FindOption(const CommandSpec &spec, std::string_view name)
+const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name)
 {
-    auto it = std::find_if(spec.options.begin(), spec.options.end(),
-                           [&](const OptionSpec &option) { return option.name == name; });
-    return it == spec.options.end() ? nullptr : &*it;
+    auto it = std::find_if(syntax.options.begin(), syntax.options.end(),
+                           [&](const OptionSyntax &option) { return option.name == name; });
+    return it == syntax.options.end() ? nullptr : &*it;
 }
 
 // Splits "--name=value" into its name and value; other words stay whole.
@@ -39,7 +39,7 @@ std::optional<std::string> ParsedCommand::Option(std::string_view name) const
     return it->second;
 }
 
-std::optional<ParsedCommand> ParseCommand(const CommandSpec &spec,
+std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
                                           std::span<const std::string> words, std::string &error)
 {
     ParsedCommand parsed;
@@ -59,9 +59,9 @@ std::optional<ParsedCommand> ParseCommand(const CommandSpec &spec,
             return parsed;
         }
         auto [name, inlineValue] = SplitOption(word);
-        const OptionSpec *option = FindOption(spec, name);
+        const OptionSyntax *option = FindOption(syntax, name);
         if (!option) {
-            error = "unknown option " + std::string(name) + " for " + std::string(spec.name);
+            error = "unknown option " + std::string(name) + " for " + std::string(syntax.name);
             return std::nullopt;
         }
         std::string value;
@@ -81,25 +81,25 @@ std::optional<ParsedCommand> ParseCommand(const CommandSpec &spec,
         parsed.options[std::string(name)] = std::move(value);
     }
 
-    std::size_t required = std::count_if(spec.arguments.begin(), spec.arguments.end(),
+    std::size_t required = std::count_if(syntax.arguments.begin(), syntax.arguments.end(),
                                          [](std::string_view a) { return !IsOptional(a); });
     if (parsed.arguments.size() < required) {
-        error = "missing " + std::string(spec.arguments[parsed.arguments.size()]);
+        error = "missing " + std::string(syntax.arguments[parsed.arguments.size()]);
         return std::nullopt;
     }
-    if (parsed.arguments.size() > spec.arguments.size()) {
-        error = "unexpected argument \"" + parsed.arguments[spec.arguments.size()] + "\"";
+    if (parsed.arguments.size() > syntax.arguments.size()) {
+        error = "unexpected argument \"" + parsed.arguments[syntax.arguments.size()] + "\"";
         return std::nullopt;
     }
     return parsed;
 }
 
-std::string UsageLine(const CommandSpec &spec)
+std::string UsageLine(const CommandSyntax &syntax)
 {
-    std::string line(spec.name);
-    for (std::string_view argument : spec.arguments)
+    std::string line(syntax.name);
+    for (std::string_view argument : syntax.arguments)
         line += " " + std::string(argument);
-    for (const OptionSpec &option : spec.options) {
+    for (const OptionSyntax &option : syntax.options) {
         line += " [" + std::string(option.name);
         if (!option.value.empty())
             line += " " + std::string(option.value);
@@ -108,22 +108,22 @@ std::string UsageLine(const CommandSpec &spec)
     return line;
 }
 
-std::string HelpText(const CommandSpec &spec)
+std::string HelpText(const CommandSyntax &syntax)
 {
-    std::string text = "usage: wpdesk [GLOBAL OPTIONS] " + UsageLine(spec) + "\n\n" +
-                       std::string(spec.summary) + "\n";
-    if (!spec.details.empty())
-        text += "\n" + std::string(spec.details) + "\n";
-    if (!spec.options.empty())
+    std::string text = "usage: wpdesk [GLOBAL OPTIONS] " + UsageLine(syntax) + "\n\n" +
+                       std::string(syntax.summary) + "\n";
+    if (!syntax.details.empty())
+        text += "\n" + std::string(syntax.details) + "\n";
+    if (!syntax.options.empty())
         text += "\nOptions:\n";
-    auto left = [](const OptionSpec &option) {
+    auto left = [](const OptionSyntax &option) {
         return "  " + std::string(option.name) +
                (option.value.empty() ? "" : " " + std::string(option.value));
     };
     std::size_t width = 0;
-    for (const OptionSpec &option : spec.options)
+    for (const OptionSyntax &option : syntax.options)
         width = std::max(width, left(option).size() + 2);
-    for (const OptionSpec &option : spec.options) {
+    for (const OptionSyntax &option : syntax.options) {
         std::string column = left(option);
         column.resize(width, ' ');
         text += column + std::string(option.help) + "\n";

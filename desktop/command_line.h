@@ -13,17 +13,17 @@
 namespace desktop
 {
 
-struct OptionSpec {
+struct OptionSyntax {
     std::string_view name;  // "--view"
     std::string_view value; // "VIEW"; empty for an option that takes no value
     std::string_view help;
 };
 
-struct CommandSpec {
+struct CommandSyntax {
     std::string_view name;
     // Positional arguments in order; a name in brackets ("[FOLDER]") may be left out.
     std::vector<std::string_view> arguments = {};
-    std::vector<OptionSpec> options = {};
+    std::vector<OptionSyntax> options = {};
     std::string_view summary = {}; // one line
     std::string_view details = {};
 };
@@ -39,13 +39,13 @@ struct ParsedCommand {
 
 // `words` are what follows the command word. "--name=value" and "--name value" both work;
 // "--" ends the options. Nothing, with `error` set, when the words do not fit the command.
-std::optional<ParsedCommand> ParseCommand(const CommandSpec &spec,
+std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
                                           std::span<const std::string> words, std::string &error);
 
 // "open OBJECT [--view VIEW] [--hold KEY]"
-std::string UsageLine(const CommandSpec &spec);
+std::string UsageLine(const CommandSyntax &syntax);
 // The usage line, the summary, the details and one line per option.
-std::string HelpText(const CommandSpec &spec);
+std::string HelpText(const CommandSyntax &syntax);
 
 struct GlobalOptions {
     std::optional<std::string> desktop;

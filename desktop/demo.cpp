@@ -235,14 +235,14 @@ bool Tell(Tour &tour)
 
 } // namespace
 
-const CommandSpec &DemoSpec()
+const CommandSyntax &DemoSyntax()
 {
-    static const CommandSpec spec{
+    static const CommandSyntax syntax{
         .name = "demo",
         .summary = "A narrated tour of the WPTessik class on a temporary desktop.",
         .details = "Every behaviour of the class is shown on a new desktop that is removed "
                    "afterwards."};
-    return spec;
+    return syntax;
 }
 
 int RunDemo(const GlobalOptions &globals)

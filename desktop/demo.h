@@ -7,7 +7,7 @@
 namespace desktop
 {
 
-const CommandSpec &DemoSpec();
+const CommandSyntax &DemoSyntax();
 int RunDemo(const GlobalOptions &globals);
 
 } // namespace desktop

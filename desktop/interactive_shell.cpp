@@ -73,15 +73,15 @@ int RunClose(Session &session, const ParsedCommand &command)
 }
 
 const Command kShellCommands[] = {
-    {.spec = {.name = "press",
+    {.syntax = {.name = "press",
               .arguments = {"KEY"},
               .summary = "Holds KEY (Shift or one of F1 to F12) down until it is released."},
      .run = RunPress},
-    {.spec = {.name = "release", .arguments = {"KEY"}, .summary = "Lets KEY up."},
+    {.syntax = {.name = "release", .arguments = {"KEY"}, .summary = "Lets KEY up."},
      .run = RunRelease},
-    {.spec = {.name = "windows", .summary = "Shows the windows on the desktop."},
+    {.syntax = {.name = "windows", .summary = "Shows the windows on the desktop."},
      .run = RunWindows},
-    {.spec = {.name = "close",
+    {.syntax = {.name = "close",
               .arguments = {"WINDOW"},
               .summary = "Closes a window, named by its title or its number in 'windows'."},
      .run = RunClose},
@@ -99,21 +99,21 @@ void PrintHelp(const std::vector<const Command *> &commands)
 {
     std::cout << "Commands (each with --help):\n";
     for (const Command *command : commands)
-        std::cout << "  " << UsageLine(command->spec) << "\n";
+        std::cout << "  " << UsageLine(command->syntax) << "\n";
     std::cout << "  help\n  quit\n"
               << "A word with blanks goes in double quotes: open \"My Editor\"\n";
 }
 
 } // namespace
 
-const CommandSpec &ShellSpec()
+const CommandSyntax &ShellSyntax()
 {
-    static const CommandSpec spec{
+    static const CommandSyntax syntax{
         .name = "shell",
         .summary = "Reads commands from standard input; windows stay open between them.",
         .details = "Besides the desktop's commands: press KEY, release KEY, windows, close "
                    "WINDOW, help, quit."};
-    return spec;
+    return syntax;
 }
 
 int RunInteractiveShell(Session &session, std::istream &in)

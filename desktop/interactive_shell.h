@@ -10,7 +10,7 @@
 namespace desktop
 {
 
-const CommandSpec &ShellSpec();
+const CommandSyntax &ShellSyntax();
 
 // Reads commands until "quit" or the end of the input; answers kExitOk when every command
 // succeeded, else the status of the last one that failed.

@@ -32,13 +32,13 @@ void PrintHelp()
     std::cout << "usage: wpdesk [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n\n"
                  "A desktop of program objects kept in a directory. Objects of the class WPTessik "
                  "can close\nthe folder window they are opened from.\n\nCommands:\n";
-    auto line = [](const CommandSpec &spec) {
-        std::cout << "  " << UsageLine(spec) << "\n      " << spec.summary << "\n";
+    auto line = [](const CommandSyntax &syntax) {
+        std::cout << "  " << UsageLine(syntax) << "\n      " << syntax.summary << "\n";
     };
     for (const Command *command : DesktopCommands())
-        line(command->spec);
-    line(ShellSpec());
-    line(DemoSpec());
+        line(command->syntax);
+    line(ShellSyntax());
+    line(DemoSyntax());
     std::cout << "\n" << kGlobalOptionsHelp << "\nEach command has its own --help.\n";
 }
 
@@ -53,17 +53,17 @@ std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, std::string &
 
 // The command's arguments; nothing when they are wrong (with the usage error in `status`) or
 // only its help was asked for.
-std::optional<ParsedCommand> Parse(const CommandSpec &spec, const std::vector<std::string> &words,
+std::optional<ParsedCommand> Parse(const CommandSyntax &syntax, const std::vector<std::string> &words,
                                    int &status)
 {
     std::string error;
-    auto parsed = ParseCommand(spec, std::span(words).subspan(1), error);
+    auto parsed = ParseCommand(syntax, std::span(words).subspan(1), error);
     if (!parsed) {
-        status = UsageError(error, spec.name);
+        status = UsageError(error, syntax.name);
         return std::nullopt;
     }
     if (parsed->help) {
-        std::cout << HelpText(spec);
+        std::cout << HelpText(syntax);
         status = kExitOk;
         return std::nullopt;
     }
@@ -88,15 +88,15 @@ int Main(const std::vector<std::string> &arguments)
 
     int status = kExitOk;
     const std::string &name = words.front();
-    if (name == DemoSpec().name)
-        return Parse(DemoSpec(), words, status) ? RunDemo(*globals) : status;
+    if (name == DemoSyntax().name)
+        return Parse(DemoSyntax(), words, status) ? RunDemo(*globals) : status;
     const Command *command = FindCommand(DesktopCommands(), name);
-    const CommandSpec *spec = command                    ? &command->spec
-                              : name == ShellSpec().name ? &ShellSpec()
+    const CommandSyntax *syntax = command                    ? &command->syntax
+                              : name == ShellSyntax().name ? &ShellSyntax()
                                                          : nullptr;
-    if (!spec)
+    if (!syntax)
         return UsageError("unknown command \"" + name + "\"");
-    auto parsed = Parse(*spec, words, status);
+    auto parsed = Parse(*syntax, words, status);
     if (!parsed)
         return status;
     auto session = OpenSession(*globals, error);

@@ -30,7 +30,7 @@ int Run(Session &session, const ParsedCommand &)
 const Command &ClassesCommand()
 {
     static const Command command{
-        .spec = {.name = "classes",
+        .syntax = {.name = "classes",
                  .summary = "Lists the registered classes with their titles and class libraries."},
         .run = Run};
     return command;

@@ -33,7 +33,7 @@ std::span<const Command *const> DesktopCommands()
 const Command *FindCommand(std::span<const Command *const> commands, std::string_view name)
 {
     auto it = std::find_if(commands.begin(), commands.end(),
-                           [&](const Command *command) { return command->spec.name == name; });
+                           [&](const Command *command) { return command->syntax.name == name; });
     return it == commands.end() ? nullptr : *it;
 }
 
@@ -63,11 +63,11 @@ int RunCommandLine(Session &session, std::span<const Command *const> commands,
     if (!command)
         return UsageError("unknown command \"" + words.front() + "\"");
     std::string error;
-    auto parsed = ParseCommand(command->spec, words.subspan(1), error);
+    auto parsed = ParseCommand(command->syntax, words.subspan(1), error);
     if (!parsed)
-        return UsageError(error, command->spec.name);
+        return UsageError(error, command->syntax.name);
     if (parsed->help) {
-        std::cout << HelpText(command->spec);
+        std::cout << HelpText(command->syntax);
         return kExitOk;
     }
     return Execute(session, *command, *parsed);

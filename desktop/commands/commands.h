@@ -13,7 +13,7 @@ namespace desktop
 {
 
 struct Command {
-    CommandSpec spec;
+    CommandSyntax syntax;
     bool writes = false; // holds the desktop's write lock for its whole run
     int (*run)(Session &session, const ParsedCommand &command) = nullptr;
 };

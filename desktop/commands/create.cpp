@@ -45,7 +45,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &CreateCommand()
 {
     static const Command command{
-        .spec =
+        .syntax =
             {.name = "create",
              .arguments = {"CLASS", "TITLE"},
              .options = {{"--in", "FOLDER", "the folder to put it in (default \"Desktop\")"},

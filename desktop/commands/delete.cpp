@@ -28,7 +28,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &DeleteCommand()
 {
     static const Command command{
-        .spec = {.name = "delete",
+        .syntax = {.name = "delete",
                  .arguments = {"OBJECT"},
                  .summary = "Deletes an object with everything stored of it."},
         .writes = true,

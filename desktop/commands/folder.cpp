@@ -29,7 +29,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &FolderCommand()
 {
     static const Command command{
-        .spec = {.name = "folder", .arguments = {"NAME"}, .summary = "Makes a new folder."},
+        .syntax = {.name = "folder", .arguments = {"NAME"}, .summary = "Makes a new folder."},
         .writes = true,
         .run = Run};
     return command;

@@ -64,7 +64,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &ListCommand()
 {
     static const Command command{
-        .spec = {.name = "list",
+        .syntax = {.name = "list",
                  .arguments = {"[FOLDER]"},
                  .summary = "Lists the folders, their objects and the folder-closing key.",
                  .details = "Each object is shown with its class and stored options; FOLDER "

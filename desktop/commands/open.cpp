@@ -129,7 +129,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &OpenCommand()
 {
     static const Command command{
-        .spec = {.name = "open",
+        .syntax = {.name = "open",
                  .arguments = {"OBJECT"},
                  .options = {{"--view", "VIEW",
                               "default, settings, running or a view number (default: default)"},

@@ -38,7 +38,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &RegisterCommand()
 {
     static const Command command{
-        .spec = {.name = "register",
+        .syntax = {.name = "register",
                  .arguments = {"CLASS", "MODULE"},
                  .summary = "Registers a class library for a class.",
                  .details = "The class library MODULE is registered for the class CLASS once it "

@@ -143,7 +143,7 @@ int Run(Session &session, const ParsedCommand &command)
 const Command &SettingsCommand()
 {
     static const Command command{
-        .spec = {.name = "settings",
+        .syntax = {.name = "settings",
                  .arguments = {"OBJECT"},
                  .options = {{"--close-on-settings", "on|off",
                               "tick or clear \"opening settings notebook\" on page 1"},
