@@ -68,6 +68,26 @@ TEST_F(ClassTitle, IsACopyOfTheParentsWhenTheStringCannotBeLoaded)
     EXPECT_NE(Title(), ParentTitle()) << "a copy, not the parent's own text";
 }
 
+// A parent whose title does not fit the class's 260-byte buffer: its entry in the parent's
+// method table answers a long title for as long as the test runs.
+PSZ LongParentTitle(M_WPObject *)
+{
+    static std::string title(300, 'T');
+    return title.data();
+}
+
+TEST_F(ClassTitle, ALongParentTitleIsCutToTheBuffer)
+{
+    somMethodPtr &entry =
+        lib.mcclassData->parentMtab->entries[M_WPObjectClassData.wpclsQueryTitle - 1];
+    somMethodPtr parentTitle = entry;
+    entry = reinterpret_cast<somMethodPtr>(LongParentTitle);
+    spy::FailNext("WinLoadString", 1);
+    M_WPObject_wpclsInitData(cls);
+    entry = parentTitle;
+    EXPECT_EQ(std::string(Title()), std::string(259, 'T'));
+}
+
 TEST_F(ClassTitle, ModuleHandleIsLookedUpAgainAfterAFailureAndKeptAfterSuccess)
 {
     spy::FailNext("somLocateClassFile", 1);
