@@ -165,7 +165,7 @@ static HWND wptessik_wpOpen(WPTessik *somSelf, HWND hwndCnr, ULONG ulView, ULONG
     RefreshClosingKey();
 
     BOOL fClose;
-    if (WinGetKeyState(HWND_DESKTOP, vkClosingKey) & 0x8000)
+    if (WinGetKeyState(HWND_DESKTOP, vkClosingKey) & KS_DOWN)
         fClose = TRUE;
     else if (ulView == OPEN_SETTINGS)
         fClose = (somThis->ulFolderClose & FOLDERCLOSE_ON_SETTINGS) != 0;
