@@ -43,13 +43,14 @@ void wpobject_wpUnInitData(WPObject *somSelf)
 
 BOOL wpobject_wpSaveState(WPObject *somSelf)
 {
-    return spy::Ret("wpSaveState", BOOL{StateOf(somSelf) != nullptr}, {spy::V(somSelf)});
+    BOOL ok = StateOf(somSelf) != nullptr && !spy::ShouldFail("wpSaveState");
+    return spy::Ret("wpSaveState", ok, {spy::V(somSelf)});
 }
 
 BOOL wpobject_wpRestoreState(WPObject *somSelf, ULONG ulReserved)
 {
-    return spy::Ret("wpRestoreState", BOOL{StateOf(somSelf) != nullptr},
-                    {spy::V(somSelf), spy::V(ulReserved)});
+    BOOL ok = StateOf(somSelf) != nullptr && !spy::ShouldFail("wpRestoreState");
+    return spy::Ret("wpRestoreState", ok, {spy::V(somSelf), spy::V(ulReserved)});
 }
 
 BOOL wpobject_wpSetup(WPObject *somSelf, PSZ pszSetupString)

@@ -1,6 +1,6 @@
-// Stored objects: what one process saves another restores, a save that fails halfway changes
-// nothing, a file that is not a database is refused as it is, and the store lists, finds and
-// deletes objects.
+// Stored objects: what one process saves another restores, a save that fails halfway or that the
+// object refuses changes nothing, a file that is not a database is refused as it is, and the
+// store lists, finds and deletes objects.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -76,6 +76,26 @@ TEST_F(StoredObjects, ASaveThatFailsHalfwayLeavesTheStoredObjectAsItWas)
     ASSERT_TRUE(shell::SaveObject(obj, &error)) << error;
     run = RunHelper(shell::IdOf(obj));
     EXPECT_EQ(run.out, "WPTestProgram|Renamed|Desktop|2|/usr/bin/ed||\n");
+}
+
+TEST_F(StoredObjects, AnObjectThatFailsToSaveOrRestoreItsStateIsNeitherWrittenNorMade)
+{
+    WPObject *obj = Create("Editor", "EXENAME=/usr/bin/vi");
+    ASSERT_NE(obj, nullptr);
+    SetTestFlags(obj, 0x1);
+    ASSERT_TRUE(shell::SaveObject(obj));
+    shell::ObjectId id = shell::IdOf(obj);
+
+    SetTestFlags(obj, 0x2);
+    spy::FailNext("wpSaveState", 1);
+    std::string error;
+    EXPECT_FALSE(shell::SaveObject(obj, &error));
+    EXPECT_THAT(error, HasSubstr("did not save its state"));
+    EXPECT_EQ(RunHelper(id).out, "WPTestProgram|Editor|Desktop|1|/usr/bin/vi||\n");
+
+    spy::FailNext("wpRestoreState", 1);
+    EXPECT_EQ(shell::RestoreObject(id, &error), nullptr);
+    EXPECT_THAT(error, HasSubstr("refused its stored state"));
 }
 
 TEST_F(StoredObjects, AFileThatIsNoDatabaseIsRefusedAndLeftAsItIs)
