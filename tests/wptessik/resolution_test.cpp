@@ -10,6 +10,7 @@
 #include "som/som_host.h"
 #include "spy/spy.h"
 #include "spy_expect.h"
+#include "win/win.h"
 #include "wptessik_library.h"
 
 namespace wpt {
@@ -140,6 +141,36 @@ TEST_F(Resolution, StubsGiveTheMethodsResultsAndRedispatchAsksForTheDescriptorEa
                   lib.classData->classObject),
               lib.hmod);
     EXPECT_EQ(Apply(reinterpret_cast<somApplyStubL>(apply), lib.classData->classObject), lib.hmod);
+}
+
+TEST_F(Resolution, EachStubOfAPageMethodInsertsThatMethodsPage)
+{
+    using AddPage = ULONG (*)(WPTessik *, HWND);
+    const struct {
+        const char *method;
+        const char *status; // the status line only that method's page has
+    } pages[] = {{"AddFolderOptionPage", "Folder - Page 1 of 2 "},
+                 {"AddFolderKeyPage", "Folder - Page 2 of 2 "}};
+    const HWND notebook = 0; // no notebook: the page is refused, its status line still set
+    for (const auto &page : pages) {
+        somMethodPtr redispatch = nullptr, apply = nullptr;
+        ASSERT_TRUE(
+            som::FindMethodStubs(lib.classData->classObject, page.method, &redispatch, &apply));
+        const Call inserted[] = {
+            {"wpInsertSettingsPage", {obj, notebook}},
+            {"WinSendMsg", {notebook, BKM_SETSTATUSLINETEXT, kAny, page.status}},
+        };
+        spy::Start();
+        Apply(reinterpret_cast<somApplyStubL>(apply), obj, notebook);
+        spy::Stop();
+        ExpectSequence(spy::Calls(), {inserted[0], inserted[1]},
+                       std::string(page.method) + " through its apply stub");
+        spy::Start();
+        reinterpret_cast<AddPage>(redispatch)(obj, notebook);
+        spy::Stop();
+        ExpectSequence(spy::Calls(), {inserted[0], inserted[1]},
+                       std::string(page.method) + " through its redispatch stub");
+    }
 }
 
 // Each of the seventeen methods, called once; what it does beyond its trace does not matter here.
