@@ -58,6 +58,16 @@ class PageWindowData : public PagesTest, public ::testing::WithParamInterface<Pa
     }
 };
 
+// What the page answered when the dialog code handed it WM_INITDLG.
+std::vector<spy::Call> InitDlgAnswers(const std::vector<spy::Call> &calls)
+{
+    std::vector<spy::Call> answers;
+    for (const spy::Call &call : CallsNamed(calls, "Message"))
+        if (std::get<std::uint64_t>(call.args[1]) == WM_INITDLG)
+            answers.push_back(call);
+    return answers;
+}
+
 const std::vector<std::string> kDefaultPath = {"WinSendMsg", "WinQueryWindowPtr", "WinDefDlgProc"};
 
 TEST_P(PageWindowData, TheRecordIsTheObjectsAndLivesFromInitDlgToClose)
@@ -76,6 +86,9 @@ TEST_P(PageWindowData, TheRecordIsTheObjectsAndLivesFromInitDlgToClose)
     EXPECT_EQ(record->cb, GetParam().recordSize);
     EXPECT_EQ(record->somSelf, obj);
     EXPECT_EQ(shell::MemoryBlocksOf(obj), 1u);
+    // TRUE: the page has seen to its focus, so the dialog code leaves the focus alone.
+    ExpectSequence(InitDlgAnswers(spy::Calls()), {{"Message", {page, WM_INITDLG, kAny, obj}, TRUE}},
+                   "WM_INITDLG answered");
 
     spy::Start();
     EXPECT_EQ(LONGFROMMR(WinSendMsg(page, WM_CLOSE, 0, 0)), 0u);
@@ -105,6 +118,9 @@ TEST_P(PageWindowData, APageTheObjectCouldNotGiveMemoryTakesTheDefaultPath)
                    {{"wpAllocMem", {obj, GetParam().recordSize}, 0},
                     {"WinDefDlgProc", {page, WM_INITDLG, kAny, obj}, FALSE}},
                    "WM_INITDLG without memory");
+    ExpectSequence(InitDlgAnswers(spy::Calls()),
+                   {{"Message", {page, WM_INITDLG, kAny, obj}, FALSE}},
+                   "the default answer: the system sets the focus");
     EXPECT_EQ(WinQueryWindowPtr(page, QWL_USER), nullptr);
     EXPECT_TRUE(CallsNamed(spy::Calls(), "WinSetWindowPtr").empty());
 
