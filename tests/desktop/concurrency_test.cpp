@@ -1,12 +1,15 @@
-// Two wpdesk processes on one desktop: writers take turns, so both succeed and the one that
-// writes last wins; two processes making a new desktop at once make one.
+// wpdesk processes on one desktop at once: writers take turns, so all succeed, no write is lost
+// and the one that writes last wins; two processes making a new desktop at once make one.
 #include <sys/file.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "desktop_fixture.h"
+#include "desktop_snapshot.h"
 
 namespace
 {
@@ -17,6 +20,7 @@ using wpt::Outcome;
 using wpt::WpdeskProcess;
 
 using TwoProcesses = wpt::DesktopTest;
+using ManyProcesses = wpt::DesktopTest;
 
 bool Running(pid_t pid)
 {
@@ -78,6 +82,49 @@ TEST_F(TwoProcesses, MakingANewDesktopAtOnceMakesOne)
     for (const char *folder : {"Desktop", "Programs", "Games", "Tools"})
         EXPECT_TRUE(Contains(listed, "Folder \"" + std::string(folder) + "\"")) << listed;
     EXPECT_TRUE(Contains(Run({"classes"}).out, "WPTessik"));
+}
+
+// Starts one wpdesk per argument list at once and waits for all of them.
+std::vector<Outcome> RunAtOnce(const std::vector<std::vector<std::string>> &commands)
+{
+    std::vector<std::unique_ptr<WpdeskProcess>> running;
+    for (const auto &args : commands)
+        running.push_back(std::make_unique<WpdeskProcess>(args));
+    std::vector<Outcome> outcomes;
+    for (auto &process : running)
+        outcomes.push_back(process->Wait());
+    return outcomes;
+}
+
+TEST_F(ManyProcesses, EightWritersOfTheirOwnObjectsAtOnceLoseNoWrite)
+{
+    constexpr unsigned kWriters = 8;
+    auto title = [](unsigned i) { return "Writer " + std::to_string(i); };
+    auto flags = [](unsigned i) { return i % 4; };
+    // Eight writers queue for the lock on a busy machine: each may wait for all the others.
+    const std::vector<std::string> desktop = {"--desktop", Dir(), "--wait", "120"};
+    std::vector<std::vector<std::string>> creates, settings;
+    for (unsigned i = 0; i < kWriters; ++i) {
+        creates.push_back(desktop);
+        creates.back().insert(creates.back().end(), {"create", "WPTessik", title(i), "--in",
+                                                     "Programs", "--setup", "EXENAME=true"});
+        settings.push_back(desktop);
+        settings.back().insert(settings.back().end(),
+                               {"settings", title(i), "--close-on-settings",
+                                flags(i) & 1 ? "on" : "off", "--close-on-run",
+                                flags(i) & 2 ? "on" : "off"});
+    }
+    for (const auto &wave : {creates, settings})
+        for (const Outcome &outcome : RunAtOnce(wave))
+            ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+
+    wpt::DesktopSnapshot stored = wpt::ReadSnapshot(Database());
+    ASSERT_EQ(stored.error, "");
+    EXPECT_EQ(stored.integrity, "ok");
+    EXPECT_TRUE(stored.halfMade.empty()) << stored.halfMade.front();
+    ASSERT_EQ(stored.flags.size(), kWriters);
+    for (unsigned i = 0; i < kWriters; ++i)
+        EXPECT_EQ(stored.flags[title(i)], Bytes(flags(i))) << title(i);
 }
 
 } // namespace
