@@ -33,6 +33,9 @@ class ParentCalls : public ::testing::Test {
     WPTessik *obj = nullptr;
 };
 
+// Calls an override; the object or class it was called on.
+using Caller = std::function<SOMObject *(ParentCalls &)>;
+
 // One override, called as the shell calls it: what it resolves in the parent's table, the
 // parent's own record that shows the parent ran, and the class's own work that comes first.
 struct Override {
@@ -40,8 +43,7 @@ struct Override {
     bool classMethod;
     somMToken parentToken;
     std::vector<Call> ownWorkFirst;
-    // Calls the override; the object or class it was called on.
-    std::function<SOMObject *(ParentCalls &)> call;
+    Caller call;
 };
 
 // Of everything recorded, the library's resolutions in its parent table and the records named
@@ -59,6 +61,22 @@ std::vector<spy::Call> ParentTraffic(const std::vector<spy::Call> &calls, somMet
             traffic.push_back(call);
     }
     return traffic;
+}
+
+// An override called on the fixture's object, or on its class.
+Caller OnObject(std::function<void(WPTessik *)> call)
+{
+    return [call](ParentCalls &t) -> SOMObject * {
+        call(t.obj);
+        return t.obj;
+    };
+}
+Caller OnClass(std::function<void(SOMClass *)> call)
+{
+    return [call](ParentCalls &t) -> SOMObject * {
+        call(t.cls);
+        return t.cls;
+    };
 }
 
 TEST_F(ParentCalls, EachOverrideReachesItsOwnParentMethodAfterItsOwnWork)
@@ -82,43 +100,22 @@ TEST_F(ParentCalls, EachOverrideReachesItsOwnParentMethodAfterItsOwnWork)
          false,
          WPObjectClassData.wpSaveState,
          {{"wpSaveLong", {kAny, title, 1}, TRUE}},
-         [](ParentCalls &t) -> SOMObject * {
-             WPObject_wpSaveState(t.obj);
-             return t.obj;
-         }},
+         OnObject([](WPTessik *o) { WPObject_wpSaveState(o); })},
         {"wpRestoreState",
          false,
          WPObjectClassData.wpRestoreState,
          {{"wpRestoreLong", {kAny, title, 1}}},
-         [](ParentCalls &t) -> SOMObject * {
-             WPObject_wpRestoreState(t.obj, 0);
-             return t.obj;
-         }},
-        {"wpSetup",
-         false,
-         WPObjectClassData.wpSetup,
-         {},
-         [](ParentCalls &t) -> SOMObject * {
+         OnObject([](WPTessik *o) { WPObject_wpRestoreState(o, 0); })},
+        {"wpSetup", false, WPObjectClassData.wpSetup, {}, OnObject([](WPTessik *o) {
              char setup[] = "TITLE=Editor;";
-             WPObject_wpSetup(t.obj, setup);
-             return t.obj;
-         }},
-        {"wpclsInitData",
-         true,
-         M_WPObjectClassData.wpclsInitData,
-         {},
-         [](ParentCalls &t) -> SOMObject * {
-             M_WPObject_wpclsInitData(t.cls);
-             return t.cls;
-         }},
-        {"wpclsUnInitData",
-         true,
-         M_WPObjectClassData.wpclsUnInitData,
-         {},
-         [](ParentCalls &t) -> SOMObject * {
-             M_WPObject_wpclsUnInitData(t.cls);
-             return t.cls;
-         }},
+             WPObject_wpSetup(o, setup);
+         })},
+        {"wpclsInitData", true, M_WPObjectClassData.wpclsInitData, {}, OnClass([](SOMClass *c) {
+             M_WPObject_wpclsInitData(c);
+         })},
+        {"wpclsUnInitData", true, M_WPObjectClassData.wpclsUnInitData, {}, OnClass([](SOMClass *c) {
+             M_WPObject_wpclsUnInitData(c);
+         })},
         // Last: the object's life ends here.
         {"wpUnInitData",
          false,
