@@ -108,8 +108,11 @@ TEST_F(KilledWriter, LeavesEveryValueOldOrNewAndNoObjectHalfStored)
         WpdeskProcess writer(args);
         std::this_thread::sleep_for(delay);
         kill(writer.Pid(), SIGKILL);
-        if (writer.Wait().exitCode != 0)
+        wpt::Outcome outcome = writer.Wait();
+        if (outcome.exitCode == -1)
             ++cutShort;
+        else
+            ASSERT_EQ(outcome.exitCode, 0) << "a write that ran to its end failed: " << outcome.err;
 
         DesktopSnapshot after = wpt::ReadSnapshot(Database());
         ASSERT_EQ(after.error, "");
