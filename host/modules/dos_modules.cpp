@@ -45,7 +45,7 @@ extern "C" APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModul
         return result(ERROR_FILE_NOT_FOUND);
     }
     std::string failName;
-    APIRET rc = modules::Load(pszModuleFile, *phmod, failName, lastLoadError);
+    APIRET rc = modules::Load(pszModuleFile, *phmod, failName, &lastLoadError);
     if (rc != NO_ERROR && pszFailName)
         CopyBounded(pszFailName, cbFailName, failName);
     return result(rc);

@@ -179,9 +179,11 @@ template <typename Map> const typename Map::mapped_type *Lookup(const Map &map, 
 
 } // namespace
 
-APIRET Load(const char *file, HMODULE &hmod, std::string &failName, std::string &reason)
+APIRET Load(const char *file, HMODULE &hmod, std::string &failName, std::string *why)
 {
     hmod = 0;
+    std::string unasked;
+    std::string &reason = why ? *why : unasked;
     reason.clear();
     Table &table = TheTable();
     Descriptor fd;

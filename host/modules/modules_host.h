@@ -9,8 +9,8 @@
 
 namespace modules {
 
-// On failure `failName` is the file that could not be loaded and `reason` says why.
-APIRET Load(const char *file, HMODULE &hmod, std::string &failName, std::string &reason);
+// On failure `failName` is the file that could not be loaded, and `reason`, if given, says why.
+APIRET Load(const char *file, HMODULE &hmod, std::string &failName, std::string *reason = nullptr);
 APIRET Free(HMODULE hmod);
 APIRET QueryHandle(const char *file, HMODULE &hmod);
 APIRET QueryProcAddr(HMODULE hmod, const char *name, PFN &pfn);

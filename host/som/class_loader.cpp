@@ -14,8 +14,8 @@ SOMClass *LoadClassFromFile(const std::string &name, LONG majorVersion, LONG min
     if (!file)
         return nullptr;
     HMODULE hmod = 0;
-    std::string failName, reason;
-    if (modules::Load(file, hmod, failName, reason) != 0)
+    std::string failName;
+    if (modules::Load(file, hmod, failName) != 0)
         return nullptr;
     PFN pfn = nullptr;
     if (modules::QueryProcAddr(hmod, (name + "NewClass").c_str(), pfn) != 0) {
