@@ -1,6 +1,7 @@
 #include "class_loading.h"
 
 #include "modules/dos.h"
+#include "modules/modules_host.h"
 #include "shell/shell_host.h"
 
 namespace desktop
@@ -18,16 +19,16 @@ PCSZ RegisteredFile(const std::string &name)
     return SOMClassMgr_somLocateClassFile(SOMClassMgrObject, IdOf(name), 0, 0);
 }
 
-// Loads the module on its own to say why a class library is of no use; false with `error` set
-// when it cannot be loaded. The handle is given back.
-bool ModuleLoads(const std::string &module, HMODULE &hmod, std::string &error)
+// Loads the module on its own to say why a class library is of no use; false with `why` set
+// when it cannot be loaded. The caller gives the handle back.
+bool ModuleLoads(const std::string &module, HMODULE &hmod, std::string &why)
 {
     char failName[CCHMAXPATH] = "";
     if (DosLoadModule(failName, sizeof failName, module.c_str(), &hmod) == NO_ERROR)
         return true;
-    error = "cannot load the class library " + module;
+    why = modules::LastLoadError();
     if (*failName && module != failName)
-        error += std::string(" (it needs ") + failName + ")";
+        why = std::string("it needs ") + failName + ": " + why;
     return false;
 }
 
@@ -50,10 +51,13 @@ SOMClass *LoadClass(const std::string &name, std::string &error)
     if (!cls) {
         PCSZ file = RegisteredFile(name);
         HMODULE hmod = 0;
+        std::string why;
         if (!file)
             error = "no class " + name + " is registered on this desktop";
-        else if (ModuleLoads(file, hmod, error))
+        else if (ModuleLoads(file, hmod, why))
             error = "the class library " + std::string(file) + " creates no class " + name;
+        else
+            error = "class " + name + " cannot be loaded from " + file + ": " + why;
         if (hmod)
             DosFreeModule(hmod);
         return nullptr;
@@ -72,8 +76,11 @@ bool CheckClassLibrary(const std::string &name, const std::string &module, std::
         return false;
     }
     HMODULE hmod = 0;
-    if (!ModuleLoads(module, hmod, error))
+    std::string why;
+    if (!ModuleLoads(module, hmod, why)) {
+        error = "cannot load the class library " + module + ": " + why;
         return false;
+    }
     PCSZ registered = RegisteredFile(name);
     std::string previous = registered ? registered : "";
     PFN newClass = nullptr;

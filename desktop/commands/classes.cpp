@@ -1,4 +1,5 @@
-// classes: the registered classes, each with its title and class library.
+// classes: the registered classes, each with its title and class library, or why it cannot be
+// had.
 #include <iostream>
 
 #include "class_loading.h"
@@ -18,8 +19,8 @@ int Run(Session &session, const ParsedCommand &)
     for (const ClassEntry &entry : classes) {
         std::string error;
         SOMClass *cls = LoadClass(entry.name, error);
-        std::string title = cls ? std::string("title \"") + M_WPObject_wpclsQueryTitle(cls) + "\""
-                                : "cannot be loaded: " + error;
+        std::string title =
+            cls ? std::string("title \"") + M_WPObject_wpclsQueryTitle(cls) + "\"" : error;
         std::cout << entry.name << "  (" << title << ")\n  " << entry.module << "\n";
     }
     return kExitOk;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "class_loading.h"
 #include "closing_key.h"
 #include "commands/command_support.h"
 #include "commands/commands.h"
@@ -16,11 +17,15 @@ namespace
 {
 
 // The object's options, asked of the object itself; it is restored for that and released again
-// unless one of its views is open.
+// unless one of its views is open. An object whose class cannot be had is listed all the same.
 void PrintObject(Session &session, const shell::ObjectRecord &record)
 {
     std::cout << "  " << Quoted(record.title) << "  (" << record.className << ")\n";
     std::string error;
+    if (!LoadClass(record.className, error)) {
+        std::cout << "      " << error << "\n";
+        return;
+    }
     WPObject *obj = session.Object(record, error);
     if (!obj) {
         std::cout << "      cannot be restored: " << error << "\n";

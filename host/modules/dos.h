@@ -8,6 +8,7 @@
 
 /* Return codes of the kernel API. */
 #define ERROR_FILE_NOT_FOUND 2
+#define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_BAD_FORMAT 11
 #define ERROR_BAD_LENGTH 24
@@ -19,8 +20,10 @@
 WP_BEGIN_DECLS
 
 /* Loads the module file (a path, or a file name looked up the way the host finds shared
- * libraries). On failure the name of the file that could not be loaded, which may be a module the
- * file needs, goes to pszFailName (cbFailName bytes, always terminated). */
+ * libraries). A module file given by its path is checked before it is loaded, and one that is cut
+ * short or damaged is refused with ERROR_BAD_FORMAT. On failure the name of the file that could
+ * not be loaded, which may be a module the file needs, goes to pszFailName (cbFailName bytes,
+ * always terminated). */
 APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModuleFile, PHMODULE phmod);
 
 /* Gives back one reference; the module is unloaded when its last reference is gone. */

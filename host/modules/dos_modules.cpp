@@ -10,6 +10,8 @@
 
 namespace {
 
+thread_local std::string lastLoadError;
+
 // Copies `text` into the cb bytes at `buffer`, cut to fit and always terminated; false when cut.
 bool CopyBounded(char *buffer, ULONG cb, const std::string &text)
 {
@@ -31,19 +33,27 @@ extern "C" APIRET DosLoadModule(PSZ pszFailName, ULONG cbFailName, PCSZ pszModul
             "DosLoadModule", rc,
             {spy::V(pszFailName), spy::V(cbFailName), spy::Text(pszModuleFile), spy::V(phmod)});
     };
-    if (!phmod || !pszModuleFile || !*pszModuleFile || (!pszFailName && cbFailName != 0))
+    if (!phmod || !pszModuleFile || !*pszModuleFile || (!pszFailName && cbFailName != 0)) {
+        lastLoadError = "no module file, or no place for the results, was given";
         return result(ERROR_INVALID_PARAMETER);
+    }
     *phmod = 0;
     if (spy::ShouldFail("DosLoadModule")) {
         if (pszFailName)
             CopyBounded(pszFailName, cbFailName, pszModuleFile);
+        lastLoadError = "the load was made to fail";
         return result(ERROR_FILE_NOT_FOUND);
     }
     std::string failName;
-    APIRET rc = modules::Load(pszModuleFile, *phmod, failName);
+    APIRET rc = modules::Load(pszModuleFile, *phmod, failName, &lastLoadError);
     if (rc != NO_ERROR && pszFailName)
         CopyBounded(pszFailName, cbFailName, failName);
     return result(rc);
+}
+
+std::string modules::LastLoadError()
+{
+    return lastLoadError;
 }
 
 extern "C" APIRET DosFreeModule(HMODULE hmod)

@@ -3,17 +3,17 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/types.h"
+#include "modules/elf_image.h"
 
 namespace modules {
 
-// The contents of the section `name` of the file at `path`, or nullopt when the file cannot be
-// read, is not an ELF64 file of this host's byte order, its headers point outside the file, or it
-// has no such section with contents.
-std::optional<std::vector<BYTE>> ReadElfSection(const std::string &path, std::string_view name);
+// The contents of the section `name` of the image, or nullopt when it cannot be read, is not an
+// ELF64 file of this host's byte order, its headers point outside it, or it has no such section
+// with contents.
+std::optional<std::vector<BYTE>> ReadElfSection(const ImageBytes &image, std::string_view name);
 
 } // namespace modules

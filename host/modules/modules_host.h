@@ -9,11 +9,15 @@
 
 namespace modules {
 
-// On failure `failName` is the file that could not be loaded.
-APIRET Load(const char *file, HMODULE &hmod, std::string &failName);
+// On failure `failName` is the file that could not be loaded, and `reason`, if given, says why.
+APIRET Load(const char *file, HMODULE &hmod, std::string &failName, std::string *reason = nullptr);
 APIRET Free(HMODULE hmod);
 APIRET QueryHandle(const char *file, HMODULE &hmod);
 APIRET QueryProcAddr(HMODULE hmod, const char *name, PFN &pfn);
 APIRET QueryName(HMODULE hmod, std::string &path);
+
+// Why this thread's last DosLoadModule failed, for a user to read; empty after one that worked.
+// The kernel's return code says only what kind of failure it was.
+std::string LastLoadError();
 
 } // namespace modules

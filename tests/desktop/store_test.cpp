@@ -67,12 +67,12 @@ TEST_F(DesktopStore, AClassLibraryThatIsGoneIsReportedAndNothingIsLost)
     EXPECT_TRUE(wpt::ProgramsClosed(Run({"open", "Clock", "--view", "running"}).out));
 
     std::filesystem::remove(copy);
-    EXPECT_TRUE(
-        Contains(Run({"classes"}).out, "cannot be loaded: cannot load the class library " + copy))
-        << Run({"classes"}).out;
+    std::string gone =
+        "class WPTessik cannot be loaded from " + copy + ": No such file or directory";
+    EXPECT_TRUE(Contains(Run({"classes"}).out, gone)) << Run({"classes"}).out;
     Outcome refused = Run({"open", "Clock"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, "wpdesk: cannot load the class library " + copy + "\n");
+    EXPECT_EQ(refused.err, "wpdesk: " + gone + "\n");
 
     ASSERT_EQ(Run({"register", "WPTessik", WPTESSIK_MODULE}).exitCode, 0);
     EXPECT_TRUE(Contains(Run({"list"}).out, "close folder upon: executing program\n"));

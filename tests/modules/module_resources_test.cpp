@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "dialog_text.h"
+#include "elf_bytes.h"
 #include "modules/dos.h"
 #include "modules/resources.h"
 #include "scratch_dir.h"
@@ -104,22 +104,33 @@ TEST(ModuleResources, AreReadOnceAndGoWithTheModule)
     EXPECT_EQ(*reloaded, "Hello, module");
 }
 
+TEST(ModuleResources, ComeFromTheFileThatWasLoadedEvenWhenItsPathNowNamesAnother)
+{
+    ScratchDir scratch;
+    std::string file = (scratch.Path() / "module.so").string();
+    fs::copy_file(TEST_MODULE, file);
+    HMODULE hmod = Load(file);
+    std::string name = fs::canonical(file).string();
+
+    // Replaced before its resources were first asked for, by a module that has none.
+    fs::copy_file(PLAIN_MODULE, scratch.Path() / "plain.so");
+    fs::rename(scratch.Path() / "plain.so", file);
+    const std::string *greeting = modules::FindString(hmod, IDS_GREETING);
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_EQ(*greeting, "Hello, module");
+    CHAR szName[CCHMAXPATH];
+    EXPECT_EQ(DosQueryModuleName(hmod, sizeof szName, szName), NO_ERROR);
+    EXPECT_EQ(std::string(szName), name);
+}
+
 // A copy of the test module, with the places of its resources found in its own headers.
 struct ModuleImage {
     std::vector<char> bytes;
     std::size_t resources = 0;     // where the resource data start: the format's magic
     std::size_t sectionHeader = 0; // the header of the section that holds them
 
-    template <typename T> T Get(std::size_t offset) const
-    {
-        T value;
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-        return value;
-    }
-    template <typename T> void Set(std::size_t offset, T value)
-    {
-        std::memcpy(bytes.data() + offset, &value, sizeof value);
-    }
+    template <typename T> T Get(std::size_t offset) const { return GetAt<T>(bytes, offset); }
+    template <typename T> void Set(std::size_t offset, T value) { SetAt(bytes, offset, value); }
 };
 
 ModuleImage ImageOf(const std::string &path)
@@ -166,16 +177,11 @@ TEST(ModuleResources, DamagedResourcesAreNoResources)
         {"section past the end of the file",
          [](ModuleImage &m) { m.Set<Elf64_Off>(m.sectionHeader + kShOffset, m.bytes.size() - 4); },
          false},
-        {"section headers past the end of the file",
-         [](ModuleImage &m) { m.Set<Elf64_Off>(offsetof(Elf64_Ehdr, e_shoff), m.bytes.size()); },
-         false},
         {"section name table out of range",
          [](ModuleImage &m) {
              m.Set(offsetof(Elf64_Ehdr, e_shstrndx),
                    m.Get<Elf64_Half>(offsetof(Elf64_Ehdr, e_shnum)));
          },
-         false},
-        {"file cut inside the resources", [](ModuleImage &m) { m.bytes.resize(m.resources + 10); },
          false},
     };
 

@@ -124,6 +124,27 @@ TEST(ModuleServices, FailedLoadNamesTheFileThatFailedInABoundedBuffer)
     }
 }
 
+// The loader knows a module by the name of the descriptor it was checked through. A module it
+// keeps mapped after the last free must not be taken for another file opened later on the same
+// descriptor number.
+TEST(ModuleServices, AModuleThatStaysMappedIsNotTakenForTheNextFile)
+{
+    const struct {
+        const char *file;
+        int answer;
+    } loads[] = {{RESIDENT_MODULE, 43}, {PLAIN_MODULE, 42}};
+    for (const auto &load : loads) {
+        HMODULE hmod = Load(load.file);
+        PFN pfn = nullptr;
+        ASSERT_EQ(DosQueryProcAddr(hmod, 0, "TestModuleAnswer", &pfn), NO_ERROR) << load.file;
+        EXPECT_EQ(reinterpret_cast<int (*)(void)>(pfn)(), load.answer) << load.file;
+        CHAR szName[CCHMAXPATH];
+        EXPECT_EQ(DosQueryModuleName(hmod, sizeof szName, szName), NO_ERROR);
+        EXPECT_EQ(std::string(szName), fs::canonical(load.file).string());
+        EXPECT_EQ(DosFreeModule(hmod), NO_ERROR);
+    }
+}
+
 TEST(ModuleServices, ReachesOnlyTheModulesOwnExportsByName)
 {
     HMODULE hmod = Load(TEST_MODULE);
