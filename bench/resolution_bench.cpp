@@ -1,6 +1,6 @@
 // A method of the class library called by offset resolution (class test, resolution, call),
-// against a C++ virtual call of a function of the same shape, in the same run; and the creation
-// of the class on a freshly loaded module.
+// against its floor in the same run, a C++ virtual call on an object of another shared library
+// whose type the caller cannot see; and the creation of the class on a freshly loaded module.
 #include <chrono>
 #include <memory>
 #include <sys/wait.h>
@@ -9,37 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include "modules/dos.h"
+#include "opaque_flags/opaque_flags.h"
 #include "shell/wpobject.h"
 #include "wptessik.h"
-
-// The floor: the same shape of call, one object, one 32-bit result, through a C++ vtable. The
-// types are visible outside this file and have two implementations, so the compiler cannot
-// know which one a call reaches.
-struct FolderFlags {
-    virtual ~FolderFlags() = default;
-    virtual ULONG QueryFolderClose() = 0;
-};
-struct Flags : FolderFlags {
-    ULONG ulFolderClose = 0;
-    ULONG QueryFolderClose() override;
-};
-struct NoFlags : FolderFlags {
-    ULONG QueryFolderClose() override;
-};
-__attribute__((noipa)) ULONG Flags::QueryFolderClose()
-{
-    return ulFolderClose;
-}
-__attribute__((noipa)) ULONG NoFlags::QueryFolderClose()
-{
-    return 0;
-}
-__attribute__((noipa)) std::unique_ptr<FolderFlags> MakeFlags(bool flags)
-{
-    if (flags)
-        return std::make_unique<Flags>();
-    return std::make_unique<NoFlags>();
-}
 
 namespace {
 
@@ -85,7 +57,7 @@ BENCHMARK(BM_QueryFolderCloseByOffsetResolution);
 
 void BM_QueryFolderCloseByVirtualCall(benchmark::State &state)
 {
-    std::unique_ptr<FolderFlags> flags = MakeFlags(state.max_iterations > 0);
+    std::unique_ptr<FolderFlags> flags = MakeFolderFlags(state.max_iterations > 0);
     FolderFlags *obj = flags.get();
     for (auto _ : state) {
         benchmark::DoNotOptimize(obj);

@@ -82,6 +82,8 @@ CachedStatement Connection::Cached(std::string_view sql)
 
 std::int64_t Connection::Changes() const { return sqlite3_changes64(db_.get()); }
 
+bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+
 std::string Connection::LastError() const { return sqlite3_errmsg(db_.get()); }
 
 } // namespace db

@@ -39,6 +39,8 @@ class Connection {
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t Changes() const;
+    // True between BEGIN and COMMIT: what is read then may not be committed yet.
+    bool InTransaction() const;
     std::string LastError() const;
 
   private:

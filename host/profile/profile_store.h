@@ -1,5 +1,6 @@
 // One profile file: entries named by application and key, one row each in the table `profile` of a
-// database. Nothing is cached but prepared statements: every read asks the database.
+// database. A read sees every write committed before it, by any process or program: entries read
+// are kept only as long as the database's commit version says that nothing was committed since.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+
+#include "db/commit_version.h"
 
 #include "db/connection.h"
 
@@ -27,8 +31,24 @@ class Store {
     bool Remove(std::string_view app, std::string_view key);
 
   private:
-    explicit Store(db::Connection conn) : conn_(std::move(conn)) {}
+    Store(db::Connection conn, std::optional<db::CommitVersion> version)
+        : conn_(std::move(conn)), version_(std::move(version))
+    {
+    }
+    struct Entry {
+        bool found = false;
+        std::string data;
+    };
+    // The entry as stored now: kept from an earlier read while nothing was committed since, or
+    // else read from the database. Nothing when the database cannot be read.
+    std::optional<Entry> Lookup(std::string_view app, std::string_view key);
+    std::optional<Entry> ReadEntry(std::string_view app, std::string_view key);
+    void ForgetEntries();
+
     db::Connection conn_;
+    std::optional<db::CommitVersion> version_;
+    std::optional<db::CommitVersion::Header> readAt_; // the version `entries_` were read at
+    std::unordered_map<std::string, Entry> entries_;
 };
 
 } // namespace profile

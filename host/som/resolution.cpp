@@ -1,6 +1,8 @@
 // Method and data resolution: a few loads, done anew at every call. Each function answers the
 // common case (the object's own class, a valid token, the spy off) at once and leaves the rest,
 // the class test against an ancestor, errors and the record, to a slower path of its own.
+// The exported functions themselves, not the inline common case of the public header.
+#define SOM_RESOLUTION_OUT_OF_LINE
 #include "som/class_info.h"
 #include "spy/spy.h"
 

@@ -10,6 +10,7 @@
 #include <stdarg.h>
 
 #include "base/types.h"
+#include "spy/recording.h"
 
 WP_BEGIN_DECLS
 
@@ -172,6 +173,42 @@ extern somTD_SOMError SOMError;
 extern somTD_SOMOutCharRoutine SOMOutCharRoutine;
 extern LONG SOM_TraceLevel;
 int somPrintf(PCSZ format, ...) __attribute__((format(printf, 1, 2)));
+
+/* ---- The common case of resolution, inline ----
+ * An object of the class itself, a valid token and no call recording: the answer is a few loads,
+ * and the method is still looked up through its token at every call; the caller keeps nothing.
+ * Everything else goes to the exported functions, which test ancestors, report errors and keep a
+ * recorded sequence whole. */
+#ifndef SOM_RESOLUTION_OUT_OF_LINE
+
+static inline SOMObject *somTestClsInline(SOMObject *obj, SOMClass *classObject, PCSZ file,
+                                          int line)
+{
+    if (__builtin_expect(
+            obj && classObject && obj->mtab->classObject == classObject && !wpSpyRecording, 1))
+        return obj;
+    return (somTestCls)(obj, classObject, file, line);
+}
+
+static inline somMethodPtr somResolveInline(SOMObject *obj, somMToken token)
+{
+    if (__builtin_expect(obj && token >= 1 && token <= obj->mtab->entryCount && !wpSpyRecording, 1))
+        return obj->mtab->entries[token - 1];
+    return (somResolve)(obj, token);
+}
+
+static inline void *somDataResolveInline(SOMObject *obj, somDToken token)
+{
+    if (__builtin_expect(obj && !wpSpyRecording, 1))
+        return (char *)obj + token;
+    return (somDataResolve)(obj, token);
+}
+
+#define somTestCls(obj, classObject, file, line) somTestClsInline(obj, classObject, file, line)
+#define somResolve(obj, token) somResolveInline(obj, token)
+#define somDataResolve(obj, token) somDataResolveInline(obj, token)
+
+#endif
 
 WP_END_DECLS
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+BOOL wpSpyRecording = FALSE; // C linkage, from its declaration
+
 namespace spy {
 namespace detail {
-bool g_recording = false;
 int g_armedFaults = 0;
 } // namespace detail
 
@@ -50,12 +51,12 @@ std::string FormatValue(const Value &v)
 void Start()
 {
     Record().clear();
-    detail::g_recording = true;
+    wpSpyRecording = TRUE;
 }
 
 void Stop()
 {
-    detail::g_recording = false;
+    wpSpyRecording = FALSE;
 }
 void Clear()
 {

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "spy/recording.h"
+
 namespace spy {
 
 // One recorded argument or result: a number (handles, flags, pointers as addresses) or a text.
@@ -42,7 +44,6 @@ void FailNext(std::string_view op, int count, int skip = 0);
 void ClearFaults();
 
 namespace detail {
-extern bool g_recording;
 extern int g_armedFaults;
 void Record(std::string_view name, std::initializer_list<Arg> args, Arg result);
 std::size_t Begin(std::string_view name, std::initializer_list<Arg> args);
@@ -52,7 +53,7 @@ bool ConsumeFault(std::string_view op);
 
 inline bool Recording()
 {
-    return detail::g_recording;
+    return wpSpyRecording;
 }
 
 // True when `op` is to fail now; costs one load while no fault is armed.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "db/connection.h"
 #include "db/transaction.h"
@@ -65,6 +68,18 @@ class Profile : public ::testing::Test {
         if (!PrfQueryProfileData(HINI_USERPROFILE, kApp, pszKey, &ulValue, &cb))
             return std::nullopt;
         return ulValue;
+    }
+
+    // A 4-byte value as the hexadecimal digits of its bytes in memory order.
+    static std::string Hex(ULONG value)
+    {
+        std::string hex;
+        for (BYTE b : std::bit_cast<std::array<BYTE, 4>>(value)) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", b);
+            hex += digits;
+        }
+        return hex;
     }
 
     // Runs profile_writer on this profile; its process id.
@@ -303,6 +318,79 @@ TEST_F(Profile, WriteFromAnotherProcessIsSeenByTheNextRead)
 
     ASSERT_EQ(ExitCode(SpawnWriter(0x2B, 1)), 0);
     EXPECT_EQ(ReadULong(), 0x2Bu);
+}
+
+// Writes made around the host, by another program's own SQLite connection, and what such a
+// program reads after the host writes: each read sees the last commit before it, however many
+// reads of the same entry came first.
+TEST_F(Profile, ReadsSeeEveryCommitAroundTheHostAndTheHostsWritesAreSeenAroundIt)
+{
+    ASSERT_TRUE(Write(kKey, {0x09, 0, 0, 0}));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    auto run = [&](const std::string &sql) {
+        char *message = nullptr;
+        EXPECT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+            << sql << ": " << (message ? message : "");
+        sqlite3_free(message);
+    };
+    auto setAround = [&](ULONG value) {
+        run("UPDATE profile SET data = x'" + Hex(value) + "' WHERE app = 'WPTessik'");
+    };
+    auto readAround = [&]() {
+        sqlite3_stmt *stmt = nullptr;
+        std::optional<ULONG> value;
+        if (sqlite3_prepare_v2(other, "SELECT data FROM profile WHERE app = 'WPTessik'", -1, &stmt,
+                               nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_bytes(stmt, 0) == 4)
+            value = *static_cast<const ULONG *>(sqlite3_column_blob(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    };
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        ULONG expected;
+    };
+    const Step steps[] = {
+        {"a write around the host", [&] { setAround(0x2B); }, 0x2B},
+        {"another write of the same size", [&] { setAround(0x2C); }, 0x2C},
+        {"a checkpoint that empties the log, then a write",
+         [&] {
+             run("PRAGMA wal_checkpoint(TRUNCATE)");
+             setAround(0x2D);
+         },
+         0x2D},
+        {"a write inside a longer transaction",
+         [&] {
+             run("BEGIN IMMEDIATE");
+             setAround(0x2E);
+             run("COMMIT");
+         },
+         0x2E},
+        {"a write rolled back",
+         [&] {
+             run("BEGIN IMMEDIATE");
+             setAround(0x77);
+             run("ROLLBACK");
+         },
+         0x2E},
+        {"the host's own write",
+         [&] {
+             ASSERT_TRUE(Write(kKey, {0x2F, 0, 0, 0}));
+         },
+         0x2F},
+    };
+    for (const Step &step : steps) {
+        ASSERT_TRUE(ReadULong()); // read before, so that a kept entry would be stale
+        step.act();
+        EXPECT_EQ(ReadULong(), step.expected) << "after " << step.what;
+        EXPECT_EQ(ReadULong(), step.expected) << "read again after " << step.what;
+        EXPECT_EQ(readAround(), step.expected) << "read around the host after " << step.what;
+    }
+    sqlite3_close(other);
 }
 
 TEST_F(Profile, TwoProcessesWritingAtOnceBothSucceedAndTheLastWins)
