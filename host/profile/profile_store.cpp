@@ -53,32 +53,42 @@ std::optional<std::size_t> Store::Size(std::string_view app, std::string_view ke
     return static_cast<std::size_t>(stmt->IntColumn(0));
 }
 
+bool Store::Written(bool written)
+{
+    lastWriteError_ = written ? std::string() : conn_.LastError();
+    return written;
+}
+
 bool Store::Write(std::string_view app, std::string_view key, std::span<const std::byte> data)
 {
     db::Transaction txn(conn_);
     if (!txn)
-        return false;
+        return Written(false);
     {
         auto stmt = conn_.Cached(kUpsert);
         if (!stmt || !stmt->Bind(1, app) || !stmt->Bind(2, key) || !stmt->Bind(3, data) ||
             stmt->Step() != db::StepResult::Done)
-            return false;
+            return Written(false);
     }
-    return txn.Commit();
+    return Written(txn.Commit());
 }
 
 bool Store::Remove(std::string_view app, std::string_view key)
 {
     db::Transaction txn(conn_);
     if (!txn)
-        return false;
+        return Written(false);
     {
         auto stmt = conn_.Cached(kDelete);
         if (!stmt || !stmt->Bind(1, app) || !stmt->Bind(2, key) ||
-            stmt->Step() != db::StepResult::Done || conn_.Changes() == 0)
+            stmt->Step() != db::StepResult::Done)
+            return Written(false);
+        if (conn_.Changes() == 0) {
+            lastWriteError_.clear(); // nothing to remove is no failure to write
             return false;
+        }
     }
-    return txn.Commit();
+    return Written(txn.Commit());
 }
 
 } // namespace profile

@@ -25,10 +25,17 @@ class Store {
     bool Write(std::string_view app, std::string_view key, std::span<const std::byte> data);
     // False when there was no such entry.
     bool Remove(std::string_view app, std::string_view key);
+    // Why the last Write or Remove failed, in SQLite's words; empty after one that succeeded or
+    // found no entry to remove.
+    const std::string &LastWriteError() const { return lastWriteError_; }
 
   private:
     explicit Store(db::Connection conn) : conn_(std::move(conn)) {}
+    // Notes why a write failed, or that it did not; answers `written`.
+    bool Written(bool written);
+
     db::Connection conn_;
+    std::string lastWriteError_;
 };
 
 } // namespace profile
