@@ -45,13 +45,6 @@ void IndexDisagreesWithItsTable(const std::string &file)
     WriteBytes(file, bytes);
 }
 
-void CutShort(const std::string &file)
-{
-    std::vector<char> bytes = ReadBytes(file);
-    bytes.pop_back();
-    WriteBytes(file, bytes);
-}
-
 struct CheckCase {
     const char *name;
     void (*damage)(const std::string &file);
@@ -67,7 +60,7 @@ void PrintTo(const CheckCase &c, std::ostream *os)
 const CheckCase kCheckCases[] = {
     {"Whole", Whole, 0, ": the desktop is whole\n"},
     {"IndexDisagreesWithItsTable", IndexDisagreesWithItsTable, 1, "sqlite_autoindex_folders_1"},
-    {"CutShort", CutShort, 1, "  the file was cut short: "},
+    {"CutShort", wpt::CutLastByte, 1, "  the file was cut short: "},
 };
 
 class DesktopCheck : public wpt::DesktopTest, public ::testing::WithParamInterface<CheckCase> {};

@@ -182,9 +182,7 @@ void CutShortDesktop(const std::string &path)
 {
     std::string dir = path.substr(0, path.rfind('/'));
     ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
-    std::vector<char> bytes = ReadBytes(path);
-    bytes.pop_back();
-    WriteBytes(path, bytes);
+    wpt::CutLastByte(path);
 }
 
 struct RefusedFile {
