@@ -23,10 +23,13 @@ class ReadOnly {
   public:
     explicit ReadOnly(std::string path) : path_(std::move(path))
     {
-        if (geteuid() == 0)
+        struct stat st {};
+        if (geteuid() == 0) {
             made_ = SetImmutable(true);
-        else if (struct stat st{}; stat(path_.c_str(), &st) == 0)
-            made_ = chmod(path_.c_str(), st.st_mode & ~0222) == 0, mode_ = st.st_mode;
+        } else if (stat(path_.c_str(), &st) == 0) {
+            mode_ = st.st_mode;
+            made_ = chmod(path_.c_str(), mode_ & ~0222) == 0;
+        }
     }
     ~ReadOnly()
     {
