@@ -31,6 +31,7 @@ bool MakeDirectory(const std::filesystem::path &directory, std::string &error)
     std::error_code ec;
     if (std::filesystem::is_directory(directory, ec))
         return true;
+    ec.clear();
     std::filesystem::path parent = directory.lexically_normal();
     if (!parent.has_filename()) // "dir/" names the directory "dir"
         parent = parent.parent_path();

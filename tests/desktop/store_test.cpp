@@ -4,8 +4,7 @@
 
 #include "desktop_fixture.h"
 
-namespace
-{
+namespace {
 
 using wpt::Contains;
 using wpt::Outcome;
@@ -29,9 +28,7 @@ const Location kLocations[] = {
      "home/.local/share/wpdesk"},
 };
 
-class DesktopLocations : public wpt::DesktopTest, public ::testing::WithParamInterface<Location>
-{
-};
+class DesktopLocations : public wpt::DesktopTest, public ::testing::WithParamInterface<Location> {};
 
 TEST_P(DesktopLocations, WithoutTheOptionTheEnvironmentSaysWhere)
 {
@@ -60,7 +57,12 @@ TEST(DesktopDirectory, ANewOneIsPrivateToTheUserAndOneThereAlreadyIsLeftAsItIs)
     std::filesystem::permissions(mine, std::filesystem::perms(0755));
     for (const auto &dir : {made, mine})
         ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir.string(), "list"}).exitCode, 0) << dir;
-    EXPECT_EQ(std::filesystem::status(made).permissions(), std::filesystem::perms(0700));
+    // A name without a directory before it is made in the working directory.
+    Outcome relative = wpt::RunProcess(
+        {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" --desktop here list", scratch.Path(), WPDESK});
+    ASSERT_EQ(relative.exitCode, 0) << relative.err;
+    for (const auto &dir : {made, scratch.Path() / "here"})
+        EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms(0700)) << dir;
     EXPECT_EQ(std::filesystem::status(mine).permissions(), std::filesystem::perms(0755));
 }
 
