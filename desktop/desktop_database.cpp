@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <memory>
+#include <fstream>
+#include <string_view>
 
+#include "db/connection.h"
 #include "db/transaction.h"
 
 namespace desktop
@@ -27,14 +28,11 @@ constexpr const char *kMakeDesktop = "PRAGMA application_id = 1464878187;"
                                      "INSERT INTO folders (name) VALUES ('Desktop'), ('Programs')";
 static_assert(kApplicationId == 1464878187);
 constexpr std::string_view kRegisterClass = "INSERT INTO classes (name, module) VALUES (?1, ?2)";
-
-struct CloseDatabase {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-
-// Long enough for another wpdesk's write to end; reading waits for it instead of failing.
-constexpr int kBusyTimeoutMs = 5000;
+constexpr std::string_view kReadMark = "SELECT (SELECT application_id FROM pragma_application_id),"
+                                       " (SELECT user_version FROM pragma_user_version),"
+                                       " (SELECT count(*) FROM sqlite_schema)";
+// The problems the full check reports, at most; a file damaged further says so by then.
+constexpr const char *kIntegrityCheck = "PRAGMA integrity_check(100)";
 
 struct Mark {
     std::int64_t applicationId = 0;
@@ -42,58 +40,90 @@ struct Mark {
     std::int64_t tables = 0;
 };
 
-// Why the file cannot be read, as the user is told it.
-std::string Unreadable(const std::filesystem::path &file, sqlite3 *db)
+std::optional<Mark> ReadMark(db::Connection &conn)
 {
-    std::string why = db ? sqlite3_errmsg(db) : "out of memory";
-    switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
+    auto stmt = conn.Prepare(kReadMark);
+    if (!stmt || stmt->Step() != db::StepResult::Row)
+        return std::nullopt;
+    return Mark{stmt->IntColumn(0), stmt->IntColumn(1), stmt->IntColumn(2)};
+}
+
+// Why the file cannot be read, as the user is told it.
+FileCheck Unreadable(const std::filesystem::path &file, int code, const std::string &why,
+                     std::string &error)
+{
+    switch (code) {
     case SQLITE_NOTADB:
-        return file.string() + " is not a desktop: " + why;
+        error = file.string() + " is not a desktop: " + why;
+        return FileCheck::kRefused;
     case SQLITE_CORRUPT:
-        return file.string() + " is damaged: " + why;
+        error = DamagedDesktop(file, why);
+        return FileCheck::kDamaged;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return file.string() + " is busy: another program has held it for too long";
+        error = file.string() + " is busy: another program has held it for too long";
+        return FileCheck::kRefused;
     default:
-        return file.string() + ": " + why;
+        error = file.string() + ": " + why;
+        return FileCheck::kRefused;
     }
 }
 
-std::optional<Mark> ReadMark(sqlite3 *db)
+// A file that cannot be a desktop, whatever it holds: a link to nothing, no regular file.
+std::optional<std::string> NoFileForADesktop(const std::filesystem::path &file)
 {
-    sqlite3_stmt *stmt = nullptr;
-    std::optional<Mark> mark;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT (SELECT application_id FROM pragma_application_id),"
-                           " (SELECT user_version FROM pragma_user_version),"
-                           " (SELECT count(*) FROM sqlite_schema)",
-                           -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
-        mark = Mark{sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1),
-                    sqlite3_column_int64(stmt, 2)};
-    sqlite3_finalize(stmt);
-    return mark;
+    std::error_code ec;
+    auto link = std::filesystem::symlink_status(file, ec);
+    if (ec || link.type() != std::filesystem::file_type::symlink)
+        return std::nullopt;
+    auto target = std::filesystem::status(file, ec);
+    if (target.type() != std::filesystem::file_type::not_found)
+        return std::nullopt;
+    return file.string() + " is a symbolic link to " +
+           std::filesystem::read_symlink(file, ec).string() +
+           ", which does not exist; wpdesk does not make a desktop there";
 }
 
-// PRAGMA quick_check's verdict on one line: "ok" for a whole database; nothing when it cannot
-// run.
-std::optional<std::string> QuickCheck(sqlite3 *db)
+// A database is a whole number of pages; a file cut short is not.
+std::optional<std::string> CutShort(const std::filesystem::path &file, std::int64_t pageSize)
 {
-    sqlite3_stmt *stmt = nullptr;
-    std::optional<std::string> verdict;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        verdict = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-        std::replace(verdict->begin(), verdict->end(), '\n', ' ');
-    }
-    sqlite3_finalize(stmt);
-    return verdict;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || pageSize <= 0 || size % static_cast<std::uintmax_t>(pageSize) == 0)
+        return std::nullopt;
+    return "the file was cut short: " + std::to_string(size) + " bytes are no whole number of " +
+           std::to_string(pageSize) + "-byte pages";
+}
+
+// The page size the database file's header gives, read from the file itself so that a file
+// refused for its size is not opened; nothing for a file that is no database.
+std::optional<std::int64_t> HeaderPageSize(const std::filesystem::path &file)
+{
+    constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+    std::ifstream in(file, std::ios::binary);
+    char header[18] = {};
+    if (!in.read(header, sizeof header) || std::string_view(header, kMagic.size()) != kMagic)
+        return std::nullopt;
+    auto size = static_cast<std::int64_t>(static_cast<unsigned char>(header[16]) << 8 |
+                                          static_cast<unsigned char>(header[17]));
+    return size == 1 ? 65536 : size; // 65536 does not fit the field
 }
 
 } // namespace
 
+std::string DamagedDesktop(const std::filesystem::path &file, const std::string &why)
+{
+    return file.string() + " is damaged (" + why +
+           "); nothing more is written to it. Run `wpdesk check` for a report, and restore the "
+           "desktop from a copy";
+}
+
 FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error)
 {
+    if (auto refusal = NoFileForADesktop(file)) {
+        error = *refusal;
+        return FileCheck::kRefused;
+    }
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
     if (ec == std::errc::no_such_file_or_directory || (!ec && size == 0))
@@ -103,20 +133,29 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
         return FileCheck::kRefused;
     }
 
-    sqlite3 *handle = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    Database db(handle);
-    if (rc == SQLITE_OK)
-        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-    auto mark = rc == SQLITE_OK ? ReadMark(handle) : std::nullopt;
-    if (!mark) {
-        error = Unreadable(file, handle);
-        return FileCheck::kRefused;
+    if (auto pageSize = HeaderPageSize(file)) {
+        if (auto cut = CutShort(file, *pageSize)) {
+            error = DamagedDesktop(file, *cut);
+            return FileCheck::kDamaged;
+        }
     }
-    if (mark->applicationId == 0 && mark->tables == 0)
-        return FileCheck::kEmpty; // another wpdesk is making it a desktop right now
+    std::string why;
+    int code = SQLITE_OK;
+    auto conn = db::Connection::OpenReadOnly(file.string(), &why, &code);
+    auto mark = conn ? ReadMark(*conn) : std::nullopt;
+    if (!mark) {
+        if (conn) {
+            code = conn->LastErrorCode();
+            why = conn->LastError();
+        } else {
+            why = why.substr(file.string().size() + 2); // without the leading "FILE: "
+        }
+        return Unreadable(file, code, why, error);
+    }
     if (mark->applicationId != kApplicationId) {
-        error = file.string() + " is not a desktop: it is a database of another program";
+        error = file.string() + " is not a desktop: " +
+                (mark->tables == 0 ? "it is an empty database, or no database at all"
+                                   : "it is a database of another program");
         return FileCheck::kRefused;
     }
     if (mark->layoutVersion != kLayoutVersion) {
@@ -124,43 +163,65 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
                 std::to_string(mark->layoutVersion) + ")";
         return FileCheck::kRefused;
     }
-    auto verdict = QuickCheck(handle);
-    if (verdict == "ok")
-        return FileCheck::kDesktop;
-    error = verdict ? file.string() + " is damaged: " + *verdict : Unreadable(file, handle);
-    return FileCheck::kRefused;
+    return FileCheck::kDesktop;
 }
 
-bool MakeDesktop(db::Connection &conn, const std::string &classLibrary, std::string &error)
+std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &file,
+                                                   std::string &error)
 {
-    db::Transaction txn(conn);
+    FileCheck check = CheckDesktopFile(file, error);
+    if (check == FileCheck::kEmpty)
+        error = "no desktop in " + file.parent_path().string();
+    if (check == FileCheck::kEmpty || check == FileCheck::kRefused)
+        return std::nullopt;
+    auto conn = db::Connection::OpenReadOnly(file.string(), &error);
+    if (!conn)
+        return std::nullopt;
+    std::vector<std::string> problems;
+    if (auto cut = CutShort(file, HeaderPageSize(file).value_or(0)))
+        problems.push_back(*cut);
+    auto stmt = conn->Prepare(kIntegrityCheck);
+    db::StepResult step = db::StepResult::Error;
+    while (stmt && (step = stmt->Step()) == db::StepResult::Row)
+        if (std::string line(stmt->TextColumn(0)); line != "ok")
+            problems.push_back(line);
+    if (step != db::StepResult::Done)
+        problems.push_back(conn->LastError());
+    return problems;
+}
+
+bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibrary,
+                 std::string &error)
+{
+    auto conn = db::Connection::OpenToCreate(file.string(), &error);
+    if (!conn)
+        return false;
+    db::Transaction txn(*conn);
     if (!txn) {
-        error = "cannot make a new desktop: " + conn.LastError();
+        error = "cannot make a new desktop: " + conn->LastError();
         return false;
     }
     // Read inside the transaction: two processes making the same new desktop take turns.
-    auto mark = conn.Prepare("SELECT (SELECT application_id FROM pragma_application_id),"
-                             " (SELECT count(*) FROM sqlite_schema)");
-    if (!mark || mark->Step() != db::StepResult::Row) {
-        error = "cannot make a new desktop: " + conn.LastError();
+    auto mark = ReadMark(*conn);
+    if (!mark) {
+        error = "cannot make a new desktop: " + conn->LastError();
         return false;
     }
-    std::int64_t id = mark->IntColumn(0), tables = mark->IntColumn(1);
-    mark.reset();
-    if (id == kApplicationId)
+    if (mark->applicationId == kApplicationId)
         return true;
-    if (id != 0 || tables != 0) {
-        error = "the new desktop's database got other contents; it is not a desktop";
+    if (mark->applicationId != 0 || mark->tables != 0) {
+        error =
+            "the new desktop's file " + file.string() + " got other contents; it is not a desktop";
         return false;
     }
-    bool made = conn.Execute(kMakeDesktop);
-    if (auto registration = made ? conn.Prepare(kRegisterClass) : std::nullopt)
+    bool made = conn->Execute(kMakeDesktop);
+    if (auto registration = made ? conn->Prepare(kRegisterClass) : std::nullopt)
         made = registration->Bind(1, "WPTessik") && registration->Bind(2, classLibrary) &&
                registration->Step() == db::StepResult::Done;
     else
         made = false;
     if (!made || !txn.Commit()) {
-        error = "cannot make a new desktop: " + conn.LastError();
+        error = "cannot make a new desktop: " + conn->LastError();
         return false;
     }
     return true;

@@ -4,25 +4,38 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
-
-#include "db/connection.h"
+#include <vector>
 
 namespace desktop
 {
 
 enum class FileCheck {
-    kDesktop, // a desktop, whole
-    kEmpty,   // no file, or a database with nothing in it yet: to become a desktop
+    kDesktop, // a desktop
+    kEmpty,   // no file, or a file of no bytes: to become a desktop
+    kDamaged, // a desktop found damaged; `error` says so and how to recover
     kRefused, // anything else; the reason is in `error`
 };
 
-// Looks at the file without writing to it, so that a file that is refused stays as it was.
+// Looks at the file without writing to it, so that a file that is refused stays as it was. Only
+// what takes the same time for any desktop is looked at: the file is a whole database of the
+// desktop's layout. Damage inside is found by the command that meets it, or by FindDamage.
 FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error);
 
-// Makes the empty database a desktop, in one transaction: the mark, the tables, the folders
-// "Desktop" and "Programs", and `classLibrary` registered for WPTessik. Does nothing when another
-// process made it a desktop first; refuses a database that got other contents.
-bool MakeDesktop(db::Connection &conn, const std::string &classLibrary, std::string &error);
+// Every page, row and index of the desktop read and checked: the problems found, one a line;
+// none for a whole desktop. Nothing, with `error` set, when the file cannot be read.
+std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &file,
+                                                   std::string &error);
+
+// What the user is told of a damaged desktop: the damage and how to recover.
+std::string DamagedDesktop(const std::filesystem::path &file, const std::string &why);
+
+// Gives the new, empty desktop file its contents in one transaction: the mark, the tables, the
+// folders "Desktop" and "Programs", and `classLibrary` registered for WPTessik. The file stays
+// empty until it is a whole desktop. Does nothing when another process made it a desktop first;
+// refuses a file that got other contents.
+bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibrary,
+                 std::string &error);
 
 } // namespace desktop

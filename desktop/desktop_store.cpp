@@ -1,5 +1,11 @@
 #include "desktop_store.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "db/transaction.h"
 #include "desktop_database.h"
 #include "profile/prf_host.h"
 #include "shell/shell_host.h"
@@ -17,6 +23,29 @@ constexpr std::string_view kUpsertClass =
 constexpr std::string_view kSelectFolders = "SELECT name FROM folders ORDER BY rowid";
 constexpr std::string_view kSelectFolder = "SELECT 1 FROM folders WHERE name = ?1";
 constexpr std::string_view kInsertFolder = "INSERT INTO folders (name) VALUES (?1)";
+
+// Makes the desktop directory when there is none, private to the user: it holds the user's
+// profile. A directory that is there already is left as the user made it.
+bool MakeDirectory(const std::filesystem::path &directory, std::string &error)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(directory, ec))
+        return true;
+    ec.clear();
+    std::filesystem::path parent = directory.lexically_normal();
+    if (!parent.has_filename()) // "dir/" names the directory "dir"
+        parent = parent.parent_path();
+    parent = parent.parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    if (!ec && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        ec.assign(errno, std::generic_category());
+    if (ec) {
+        error = "cannot make the desktop directory " + directory.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -36,18 +65,16 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
                                                  const std::string &classLibrary,
                                                  std::string &error)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make the desktop directory " + directory.string() + ": " + ec.message();
+    if (!MakeDirectory(directory, error))
         return nullptr;
-    }
     std::filesystem::path file = directory / kDatabaseName;
     FileCheck check = CheckDesktopFile(file, error);
-    if (check == FileCheck::kRefused)
+    if (check == FileCheck::kRefused || check == FileCheck::kDamaged)
+        return nullptr;
+    if (check == FileCheck::kEmpty && !MakeDesktop(file, classLibrary, error))
         return nullptr;
     auto conn = db::Connection::Open(file.string(), &error);
-    if (!conn || (check == FileCheck::kEmpty && !MakeDesktop(*conn, classLibrary, error)))
+    if (!conn)
         return nullptr;
     if (!PrfSetUserProfileLocation(file.c_str(), &error))
         return nullptr;
@@ -70,9 +97,14 @@ std::vector<ClassEntry> DesktopStore::Classes()
 
 bool DesktopStore::RegisterClass(const ClassEntry &entry, std::string &error)
 {
-    auto stmt = conn_.Cached(kUpsertClass);
-    if (!stmt || !stmt->Bind(1, entry.name) || !stmt->Bind(2, entry.module) ||
-        stmt->Step() != db::StepResult::Done) {
+    db::Transaction txn(conn_);
+    bool written = false;
+    if (txn) {
+        auto stmt = conn_.Cached(kUpsertClass);
+        written = stmt && stmt->Bind(1, entry.name) && stmt->Bind(2, entry.module) &&
+                  stmt->Step() == db::StepResult::Done;
+    }
+    if (!written || !txn.Commit()) {
         error = "cannot register the class " + entry.name + ": " + conn_.LastError();
         return false;
     }
@@ -96,12 +128,22 @@ bool DesktopStore::HasFolder(const std::string &name)
 
 bool DesktopStore::AddFolder(const std::string &name, std::string &error)
 {
-    auto stmt = conn_.Cached(kInsertFolder);
-    if (!stmt || !stmt->Bind(1, name) || stmt->Step() != db::StepResult::Done) {
+    db::Transaction txn(conn_);
+    bool written = false;
+    if (txn) {
+        auto stmt = conn_.Cached(kInsertFolder);
+        written = stmt && stmt->Bind(1, name) && stmt->Step() == db::StepResult::Done;
+    }
+    if (!written || !txn.Commit()) {
         error = "cannot make the folder \"" + name + "\": " + conn_.LastError();
         return false;
     }
     return true;
+}
+
+bool DesktopStore::Damaged() const
+{
+    return conn_.Damaged();
 }
 
 } // namespace desktop

@@ -41,6 +41,10 @@ class DesktopStore
     bool HasFolder(const std::string &name);
     bool AddFolder(const std::string &name, std::string &error);
 
+    // SQLite found the desktop's file damaged while this process worked on it: nothing more is
+    // written to it.
+    bool Damaged() const;
+
   private:
     DesktopStore(std::filesystem::path directory, std::filesystem::path file, db::Connection conn);
 

@@ -37,6 +37,7 @@ void PrintHelp()
     };
     for (const Command *command : DesktopCommands())
         line(command->syntax);
+    line(CheckSyntax());
     line(ShellSyntax());
     line(DemoSyntax());
     std::cout << "\n" << kGlobalOptionsHelp << "\nEach command has its own --help.\n";
@@ -90,6 +91,8 @@ int Main(const std::vector<std::string> &arguments)
     const std::string &name = words.front();
     if (name == DemoSyntax().name)
         return Parse(DemoSyntax(), words, status) ? RunDemo(*globals) : status;
+    if (name == CheckSyntax().name)
+        return Parse(CheckSyntax(), words, status) ? RunCheck(*globals) : status;
     const Command *command = FindCommand(DesktopCommands(), name);
     const CommandSyntax *syntax = command                    ? &command->syntax
                               : name == ShellSyntax().name ? &ShellSyntax()

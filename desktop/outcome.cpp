@@ -2,13 +2,20 @@
 
 #include <iostream>
 
+#include "db/damage.h"
+#include "desktop_database.h"
+
 namespace desktop
 {
 
 int Failure(std::string_view message)
 {
     std::cout.flush();
-    std::cerr << "wpdesk: " << message << '\n';
+    // Once the desktop's file was found damaged, the damage is the cause of what failed after.
+    if (auto damage = db::FirstDamage())
+        std::cerr << "wpdesk: " << DamagedDesktop(damage->file, damage->why) << '\n';
+    else
+        std::cerr << "wpdesk: " << message << '\n';
     return kExitFailure;
 }
 

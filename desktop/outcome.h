@@ -10,7 +10,8 @@ namespace desktop
 
 enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
-// Prints "wpdesk: MESSAGE" and answers kExitFailure.
+// Prints "wpdesk: MESSAGE" and answers kExitFailure. After the desktop's file was found damaged,
+// the message says so instead, and how to recover.
 int Failure(std::string_view message);
 // Prints "wpdesk: MESSAGE" with a pointer to the help of `command` and answers kExitUsage.
 int UsageError(std::string_view message, std::string_view command = {});

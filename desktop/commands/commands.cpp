@@ -53,6 +53,9 @@ int Execute(Session &session, const Command &command, const ParsedCommand &parse
     }
     session.ReleaseIdleObjects();
     std::cout.flush();
+    // Damage met while the command worked fails it, even when it got through.
+    if (status == kExitOk && session.Store().Damaged())
+        return Failure("the desktop was found damaged");
     return status;
 }
 

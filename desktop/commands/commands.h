@@ -28,6 +28,10 @@ const Command &OpenCommand();
 const Command &SettingsCommand();
 
 std::span<const Command *const> DesktopCommands();
+
+// check works on the desktop's file alone, without a session: it reads a damaged desktop too.
+const CommandSyntax &CheckSyntax();
+int RunCheck(const GlobalOptions &globals);
 const Command *FindCommand(std::span<const Command *const> commands, std::string_view name);
 
 // Runs the parsed command on the open desktop: under the write lock when it writes, with its

@@ -87,7 +87,9 @@ bool ActOnPages(HWND notebook, const Wanted &wanted, std::string &error)
     PrintNotebook(std::cout, notebook);
     HWND keyPage = TurnToPage(notebook, pages[*first + 1].id);
     std::cout << "Turned to page 2 of the \"Folder\" tab\n";
-    if (wanted.key && !PickKey(keyPage, *wanted.key, error))
+    // The class does not look at the result of its profile write: what the profile holds says.
+    if (wanted.key &&
+        (!PickKey(keyPage, *wanted.key, error) || !ClosingKeyStored(*wanted.key, error)))
         return false;
     PrintNotebook(std::cout, notebook);
     return true;

@@ -1,6 +1,13 @@
 #include "db/connection.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "db/damage.h"
 
 namespace db {
 namespace {
@@ -9,59 +16,124 @@ namespace {
 // reported instead of hanging the caller.
 constexpr int kBusyTimeoutMs = 5000;
 
+// A database in write-ahead-log mode needs its log and index files beside it, even for reading.
+// Where they cannot be made (a directory the user cannot write to) and there is no log, the file
+// holds all there is and nobody can change it: it is read as it is.
+bool ReadableOnlyAsItIs(const std::string &path)
+{
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    return access(dir.empty() ? "." : dir.c_str(), W_OK) != 0 &&
+           !std::filesystem::exists(path + "-wal", ec) && !ec;
+}
+
+// `path` as an SQLite URI that opens it for reading, as it is.
+std::string ImmutableUri(const std::string &path)
+{
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
 } // namespace
 
 void Connection::Close::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 
 Connection::Connection(sqlite3 *db) : db_(db) {}
 
-std::optional<Connection> Connection::Open(const std::string &path, std::string *error)
+std::optional<Connection> Connection::OpenFile(const std::string &path, const std::string &name,
+                                               int flags, std::string *error, int *code)
 {
     sqlite3 *handle = nullptr;
-    int rc =
-        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     Connection conn(handle); // owns the handle even when opening failed
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(handle, 1);
+        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        // Not noted as damage: a file refused here is never worked on.
+        if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+            return conn;
+    }
+    if (error)
+        *error = path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+    if (code)
+        *code = handle ? conn.LastErrorCode() : rc & 0xFF;
+    return std::nullopt;
+}
+
+std::optional<Connection> Connection::Open(const std::string &path, std::string *error)
+{
+    auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!conn) {
+        if (ReadableOnlyAsItIs(path))
+            return OpenReadOnly(path, error);
+        return std::nullopt;
+    }
+    // A file opened for reading keeps its journal as it is.
+    if (sqlite3_db_readonly(conn->db_.get(), "main") == 1)
+        return conn;
     auto fail = [&](std::string_view why) -> std::optional<Connection> {
         if (error)
             *error = path + ": " + std::string(why);
         return std::nullopt;
     };
-    if (rc != SQLITE_OK)
-        return fail(handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
-
-    sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-
-    // Reading the schema first refuses a file that is not a database before anything could be
-    // written to it.
-    if (!conn.Execute("PRAGMA schema_version"))
-        return fail(conn.LastError());
-
-    auto journal = conn.Prepare("PRAGMA journal_mode=WAL");
+    auto journal = conn->Prepare("PRAGMA journal_mode=WAL");
     if (!journal || journal->Step() != StepResult::Row)
-        return fail(conn.LastError());
+        return fail(conn->LastError());
     if (journal->TextColumn(0) != "wal")
         return fail("the database cannot keep a write-ahead log");
     journal.reset();
 
     // With a write-ahead log, FULL syncs the log at every commit: a write has reached the disk
     // when its call returns.
-    if (!conn.Execute("PRAGMA synchronous=FULL"))
-        return fail(conn.LastError());
+    if (!conn->Execute("PRAGMA synchronous=FULL"))
+        return fail(conn->LastError());
+    return conn;
+}
+
+std::optional<Connection> Connection::OpenReadOnly(const std::string &path, std::string *error,
+                                                   int *code)
+{
+    auto conn = OpenFile(path, path, SQLITE_OPEN_READONLY, error, code);
+    if (!conn && ReadableOnlyAsItIs(path))
+        conn =
+            OpenFile(path, ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, error, code);
+    return conn;
+}
+
+std::optional<Connection> Connection::OpenToCreate(const std::string &path, std::string *error)
+{
+    auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (conn && !conn->Execute("PRAGMA synchronous=FULL")) {
+        if (error)
+            *error = path + ": " + conn->LastError();
+        return std::nullopt;
+    }
     return conn;
 }
 
 bool Connection::Execute(const char *sql)
 {
-    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    NoteResult(db_.get(), rc);
+    return rc == SQLITE_OK;
 }
 
 std::optional<Statement> Connection::Prepare(std::string_view sql)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK ||
-        !stmt) {
+    int rc = sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()),
+                                SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    NoteResult(db_.get(), rc);
+    if (rc != SQLITE_OK || !stmt) {
         sqlite3_finalize(stmt);
         return std::nullopt;
     }
@@ -84,6 +156,21 @@ std::int64_t Connection::Changes() const { return sqlite3_changes64(db_.get()); 
 
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
-std::string Connection::LastError() const { return sqlite3_errmsg(db_.get()); }
+std::string Connection::LastError() const
+{
+    if (auto damage = DamageOf(db_.get()))
+        return damage->why;
+    return sqlite3_errmsg(db_.get());
+}
+
+int Connection::LastErrorCode() const
+{
+    return sqlite3_errcode(db_.get()) & 0xFF;
+}
+
+bool Connection::Damaged() const
+{
+    return DamageOf(db_.get()).has_value();
+}
 
 } // namespace db

@@ -22,8 +22,17 @@ class CachedStatement;
 class Connection {
   public:
     // Opens the database file at `path`, creating an empty one when there is none. A file that
-    // is not a database is refused and left as it is. On failure `error` (if given) says why.
+    // is not a database is refused and left as it is. A file that cannot be written is opened
+    // for reading, and every write to it fails. On failure `error` (if given) says why.
     static std::optional<Connection> Open(const std::string &path, std::string *error);
+    // Opens an existing database file for reading only; nothing is ever written to it. On failure
+    // `code` (if given) is SQLite's primary result code.
+    static std::optional<Connection> OpenReadOnly(const std::string &path, std::string *error,
+                                                  int *code = nullptr);
+    // Opens the database file at `path` to give an empty file its first contents, with a rollback
+    // journal: until the first transaction commits the file stays empty, whatever happens to the
+    // process. Open it with Open afterwards to work on it.
+    static std::optional<Connection> OpenToCreate(const std::string &path, std::string *error);
 
     // Runs fixed SQL text: schema and settings. Values never go into it; they are bound to a
     // prepared statement.
@@ -41,13 +50,22 @@ class Connection {
     std::int64_t Changes() const;
     // True between BEGIN and COMMIT: what is read then may not be committed yet.
     bool InTransaction() const;
+    // Why the last call failed; for a file found damaged, the damage.
     std::string LastError() const;
+    // SQLite's primary result code of the last call.
+    int LastErrorCode() const;
+    // SQLite found the file damaged while this process worked on it, through any connection.
+    bool Damaged() const;
 
   private:
     struct Close {
         void operator()(sqlite3 *db) const;
     };
     explicit Connection(sqlite3 *db);
+    // Opens `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags` and reads its schema,
+    // which refuses a file that is not a database before anything could be written to it.
+    static std::optional<Connection> OpenFile(const std::string &path, const std::string &name,
+                                              int flags, std::string *error, int *code = nullptr);
 
     // Declared first so that it is destroyed last, after the statements that belong to it.
     std::unique_ptr<sqlite3, Close> db_;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "db/damage.h"
+
 namespace db {
 
 void Statement::Finalize::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
@@ -31,7 +33,9 @@ bool Statement::Bind(int index, std::int64_t value)
 
 StepResult Statement::Step()
 {
-    switch (sqlite3_step(stmt_.get())) {
+    int rc = sqlite3_step(stmt_.get());
+    NoteResult(sqlite3_db_handle(stmt_.get()), rc);
+    switch (rc) {
     case SQLITE_ROW:
         return StepResult::Row;
     case SQLITE_DONE:

@@ -2,7 +2,9 @@
 
 namespace db {
 
-Transaction::Transaction(Connection &conn) : conn_(conn), active_(conn.Execute("BEGIN IMMEDIATE"))
+// Nothing more is written into a file found damaged.
+Transaction::Transaction(Connection &conn)
+    : conn_(conn), active_(!conn.Damaged() && conn.Execute("BEGIN IMMEDIATE"))
 {
 }
 

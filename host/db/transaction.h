@@ -14,7 +14,7 @@ class Transaction {
     Transaction &operator=(const Transaction &) = delete;
     ~Transaction();
 
-    // False when the transaction could not begin.
+    // False when the transaction could not begin; also when the file was found damaged.
     explicit operator bool() const { return active_; }
 
     bool Commit();

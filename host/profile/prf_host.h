@@ -14,3 +14,8 @@ BOOL PrfSetUserProfileLocation(const char *path, std::string *error = nullptr);
 
 // The file of the user profile, or an empty text while no location is set.
 std::string PrfQueryUserProfileLocation();
+
+// Why the last profile write of this process failed, in the store's words; empty after one that
+// succeeded. The desktop finds out here what became of a write whose result its caller (a class
+// library) does not look at.
+std::string PrfQueryLastWriteError();

@@ -30,8 +30,14 @@ std::optional<Store> Store::Open(const std::string &path, std::string *error)
             *error = path + ": " + conn->LastError();
         return std::nullopt;
     }
-    // The connection keeps the log's index open, so it can be followed from now on.
-    return Store(std::move(*conn), db::CommitVersion::Open(path));
+    // Only a database in write-ahead-log mode has an index that every commit rewrites; the
+    // connection keeps it open, so it can be followed from now on.
+    std::optional<db::CommitVersion> version;
+    auto journal = conn->Prepare("PRAGMA journal_mode");
+    if (journal && journal->Step() == db::StepResult::Row && journal->TextColumn(0) == "wal")
+        version = db::CommitVersion::Open(path);
+    journal.reset();
+    return Store(std::move(*conn), std::move(version));
 }
 
 std::optional<Store::Entry> Store::ReadEntry(std::string_view app, std::string_view key)
@@ -102,19 +108,25 @@ std::optional<std::size_t> Store::Size(std::string_view app, std::string_view ke
     return entry->data.size();
 }
 
+bool Store::Written(bool written)
+{
+    lastWriteError_ = written ? std::string() : conn_.LastError();
+    return written;
+}
+
 bool Store::Write(std::string_view app, std::string_view key, std::span<const std::byte> data)
 {
     ForgetEntries();
     db::Transaction txn(conn_);
     if (!txn)
-        return false;
+        return Written(false);
     {
         auto stmt = conn_.Cached(kUpsert);
         if (!stmt || !stmt->Bind(1, app) || !stmt->Bind(2, key) || !stmt->Bind(3, data) ||
             stmt->Step() != db::StepResult::Done)
-            return false;
+            return Written(false);
     }
-    return txn.Commit();
+    return Written(txn.Commit());
 }
 
 bool Store::Remove(std::string_view app, std::string_view key)
@@ -122,14 +134,18 @@ bool Store::Remove(std::string_view app, std::string_view key)
     ForgetEntries();
     db::Transaction txn(conn_);
     if (!txn)
-        return false;
+        return Written(false);
     {
         auto stmt = conn_.Cached(kDelete);
         if (!stmt || !stmt->Bind(1, app) || !stmt->Bind(2, key) ||
-            stmt->Step() != db::StepResult::Done || conn_.Changes() == 0)
+            stmt->Step() != db::StepResult::Done)
+            return Written(false);
+        if (conn_.Changes() == 0) {
+            lastWriteError_.clear(); // nothing to remove is no failure to write
             return false;
+        }
     }
-    return txn.Commit();
+    return Written(txn.Commit());
 }
 
 } // namespace profile

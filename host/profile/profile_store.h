@@ -29,6 +29,9 @@ class Store {
     bool Write(std::string_view app, std::string_view key, std::span<const std::byte> data);
     // False when there was no such entry.
     bool Remove(std::string_view app, std::string_view key);
+    // Why the last Write or Remove failed, in SQLite's words; empty after one that succeeded or
+    // found no entry to remove.
+    const std::string &LastWriteError() const { return lastWriteError_; }
 
   private:
     Store(db::Connection conn, std::optional<db::CommitVersion> version)
@@ -44,8 +47,11 @@ class Store {
     std::optional<Entry> Lookup(std::string_view app, std::string_view key);
     std::optional<Entry> ReadEntry(std::string_view app, std::string_view key);
     void ForgetEntries();
+    // Notes why a write failed, or that it did not; answers `written`.
+    bool Written(bool written);
 
     db::Connection conn_;
+    std::string lastWriteError_;
     std::optional<db::CommitVersion> version_;
     std::optional<db::CommitVersion::Header> readAt_; // the version `entries_` were read at
     std::unordered_map<std::string, Entry> entries_;

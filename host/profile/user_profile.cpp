@@ -55,3 +55,9 @@ std::string PrfQueryUserProfileLocation()
     std::lock_guard lock(profile.mutex);
     return profile.location;
 }
+
+std::string PrfQueryLastWriteError()
+{
+    auto profile = profile::LockUserProfile();
+    return profile.store ? profile.store->LastWriteError() : "no user profile is set";
+}

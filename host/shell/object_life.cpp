@@ -146,12 +146,12 @@ bool SaveObject(WPObject *obj, std::string *error)
     if (!WPObject_wpSaveState(obj))
         return Fail(error, "the object did not save its state", false);
     ObjectState *state = StateOf(obj);
-    auto id = desktop.store->Save({state->id, state->className, state->title, state->folder},
-                                  state->saved, error);
-    if (!id)
-        return false;
-    state->id = *id;
-    return true;
+    ObjectRecord record{state->id.value_or(0), state->className, state->title, state->folder};
+    // Whether the object is new is kept apart from its id: a stored id may be any number, 0 too.
+    if (state->id)
+        return desktop.store->Save(record, state->saved, error);
+    state->id = desktop.store->Add(record, state->saved, error);
+    return state->id.has_value();
 }
 
 WPObject *RestoreObject(ObjectId id, std::string *error)
@@ -219,7 +219,7 @@ bool DeleteObject(ObjectId id)
 
 ObjectId IdOf(WPObject *obj)
 {
-    return IsLive(obj) ? StateOf(obj)->id : 0;
+    return IsLive(obj) ? StateOf(obj)->id.value_or(0) : 0;
 }
 
 std::size_t MemoryBlocksOf(WPObject *obj)

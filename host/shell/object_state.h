@@ -2,6 +2,7 @@
 // out. WPObject's instance data is a pointer to it.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,7 +12,7 @@
 namespace shell {
 
 struct ObjectState {
-    ObjectId id = 0; // 0 until the object is first stored
+    std::optional<ObjectId> id; // none until the object is first stored
     std::string className;
     std::string title;
     std::string folder;

@@ -66,24 +66,34 @@ std::optional<ObjectStore> ObjectStore::Open(const std::string &path, std::strin
     return ObjectStore(std::move(*conn));
 }
 
-std::optional<ObjectId> ObjectStore::WriteRow(const ObjectRecord &record)
+std::optional<ObjectId> ObjectStore::InsertRow(const ObjectRecord &record)
 {
-    if (record.id == 0) {
-        auto stmt = conn_.Cached(kInsertObject);
-        if (!stmt || !stmt->Bind(1, record.className) || !stmt->Bind(2, record.title) ||
-            !stmt->Bind(3, record.folder) || stmt->Step() != db::StepResult::Row)
-            return std::nullopt;
-        ObjectId id = stmt->IntColumn(0);
-        if (stmt->Step() != db::StepResult::Done)
-            return std::nullopt;
-        return id;
-    }
+    auto stmt = conn_.Cached(kInsertObject);
+    if (!stmt || !stmt->Bind(1, record.className) || !stmt->Bind(2, record.title) ||
+        !stmt->Bind(3, record.folder) || stmt->Step() != db::StepResult::Row)
+        return std::nullopt;
+    ObjectId id = stmt->IntColumn(0);
+    if (stmt->Step() != db::StepResult::Done)
+        return std::nullopt;
+    return id;
+}
+
+bool ObjectStore::UpdateRow(const ObjectRecord &record, std::string *error)
+{
     auto stmt = conn_.Cached(kUpdateObject);
     if (!stmt || !stmt->Bind(1, record.id) || !stmt->Bind(2, record.className) ||
         !stmt->Bind(3, record.title) || !stmt->Bind(4, record.folder) ||
-        stmt->Step() != db::StepResult::Done || conn_.Changes() != 1)
-        return std::nullopt;
-    return record.id;
+        stmt->Step() != db::StepResult::Done) {
+        if (error)
+            *error = "cannot store object " + std::to_string(record.id) + ": " + conn_.LastError();
+        return false;
+    }
+    if (conn_.Changes() != 1) {
+        if (error)
+            *error = "object " + std::to_string(record.id) + " is no longer stored";
+        return false;
+    }
+    return true;
 }
 
 bool ObjectStore::WriteValues(ObjectId id, const SavedValues &values)
@@ -106,24 +116,40 @@ bool ObjectStore::WriteValues(ObjectId id, const SavedValues &values)
     return true;
 }
 
-std::optional<ObjectId> ObjectStore::Save(const ObjectRecord &record, const SavedValues &values,
-                                          std::string *error)
+std::optional<ObjectId> ObjectStore::Add(const ObjectRecord &record, const SavedValues &values,
+                                         std::string *error)
 {
-    auto fail = [&](std::string why) -> std::optional<ObjectId> {
+    auto fail = [&](const std::string &why) -> std::optional<ObjectId> {
         if (error)
-            *error = std::move(why);
+            *error = why + ": " + conn_.LastError();
         return std::nullopt;
     };
     db::Transaction txn(conn_);
     if (!txn)
-        return fail("cannot write the object store: " + conn_.LastError());
-    auto id = WriteRow(record);
+        return fail("cannot write the object store");
+    auto id = InsertRow(record);
     if (!id)
-        return record.id ? fail("object " + std::to_string(record.id) + " is no longer stored")
-                         : fail("cannot store a new object: " + conn_.LastError());
+        return fail("cannot store a new object");
     if (!WriteValues(*id, values) || !txn.Commit())
-        return fail("cannot store the state of object " + std::to_string(*id));
+        return fail("cannot store the state of the new object");
     return id;
+}
+
+bool ObjectStore::Save(const ObjectRecord &record, const SavedValues &values, std::string *error)
+{
+    auto fail = [&](const std::string &why) {
+        if (error)
+            *error = why + ": " + conn_.LastError();
+        return false;
+    };
+    db::Transaction txn(conn_);
+    if (!txn)
+        return fail("cannot write the object store");
+    if (!UpdateRow(record, error))
+        return false;
+    if (!WriteValues(record.id, values) || !txn.Commit())
+        return fail("cannot store the state of object " + std::to_string(record.id));
+    return true;
 }
 
 std::optional<std::pair<ObjectRecord, SavedValues>> ObjectStore::Load(ObjectId id)

@@ -34,11 +34,13 @@ class ObjectStore
     // that is not a database is refused and left as it is.
     static std::optional<ObjectStore> Open(const std::string &path, std::string *error);
 
-    // Writes the object's row and replaces its whole stored state, in one transaction: when any
-    // part fails, the stored object stays as it was. A record with id 0 is a new object and gets
-    // its id here. Nothing on failure, with `error` saying why.
-    std::optional<ObjectId> Save(const ObjectRecord &record, const SavedValues &values,
-                                 std::string *error);
+    // Stores a new object and its state in one transaction and answers the id it got (the
+    // record's own id is not looked at). Nothing on failure, with `error` saying why.
+    std::optional<ObjectId> Add(const ObjectRecord &record, const SavedValues &values,
+                                std::string *error);
+    // Writes the stored object's row and replaces its whole stored state, in one transaction:
+    // when any part fails, the stored object stays as it was and `error` says why.
+    bool Save(const ObjectRecord &record, const SavedValues &values, std::string *error);
     std::optional<std::pair<ObjectRecord, SavedValues>> Load(ObjectId id);
     std::vector<ObjectRecord> List();
     // The first object (lowest id) with this title.
@@ -48,7 +50,8 @@ class ObjectStore
 
   private:
     explicit ObjectStore(db::Connection conn) : conn_(std::move(conn)) {}
-    std::optional<ObjectId> WriteRow(const ObjectRecord &record);
+    std::optional<ObjectId> InsertRow(const ObjectRecord &record);
+    bool UpdateRow(const ObjectRecord &record, std::string *error);
     bool WriteValues(ObjectId id, const SavedValues &values);
 
     db::Connection conn_;

@@ -68,6 +68,14 @@ bool ProgramsClosed(const std::string &out)
     return Contains(out, "Closed: \"Programs\"\n");
 }
 
+void CutLastByte(const std::string &file)
+{
+    std::vector<char> bytes = ReadBytes(file);
+    ASSERT_FALSE(bytes.empty());
+    bytes.pop_back();
+    WriteBytes(file, bytes);
+}
+
 std::string Bytes(unsigned value)
 {
     return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),

@@ -36,6 +36,8 @@ class DesktopTest : public ::testing::Test
 bool Contains(const std::string &text, const std::string &part);
 // The open shown in `out` closed the window of the folder "Programs".
 bool ProgramsClosed(const std::string &out);
+// Drops the file's last byte, as a copy cut short does.
+void CutLastByte(const std::string &file);
 // Four bytes, least significant first.
 std::string Bytes(unsigned value);
 

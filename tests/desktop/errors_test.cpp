@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -162,6 +163,28 @@ void DamagedDesktop(const std::string &path)
     WriteFile(path, bytes);
 }
 
+void OneByte(const std::string &path)
+{
+    WriteFile(path, "x");
+}
+
+// Another program's new database: empty but for its user version.
+void EmptyDatabaseOfAnotherProgram(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// A desktop whose last byte was lost.
+void CutShortDesktop(const std::string &path)
+{
+    std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
+    wpt::CutLastByte(path);
+}
+
 struct RefusedFile {
     const char *name;
     void (*make)(const std::string &path);
@@ -177,7 +200,13 @@ void PrintTo(const RefusedFile &c, std::ostream *os)
 const RefusedFile kRefusedFiles[] = {
     {"RandomBytes", RandomBytes, "is not a desktop: file is not a database"},
     {"DatabaseOfAnotherProgram", OtherDatabase, "is not a desktop: it is a database of another"},
-    {"DamagedDesktop", DamagedDesktop, "is damaged"},
+    {"OneByte", OneByte, "is not a desktop: it is an empty database, or no database at all"},
+    {"EmptyDatabaseOfAnotherProgram", EmptyDatabaseOfAnotherProgram,
+     "is not a desktop: it is an empty database, or no database at all"},
+    {"DamagedDesktop", DamagedDesktop,
+     "is damaged (database disk image is malformed); nothing more is written to it. Run `wpdesk "
+     "check` for a report, and restore the desktop from a copy\n"},
+    {"CutShortDesktop", CutShortDesktop, "is damaged (the file was cut short"},
 };
 
 class RefusedFiles : public wpt::DesktopTest, public ::testing::WithParamInterface<RefusedFile>
@@ -196,6 +225,8 @@ TEST_P(RefusedFiles, AreLeftByteForByteAsTheyWere)
         EXPECT_TRUE(Contains(refused.err, "wpdesk: " + Database() + " " + GetParam().message))
             << refused.err;
         EXPECT_EQ(ReadFile(Database()), bytes) << args[0];
+        for (const char *beside : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(std::filesystem::exists(Database() + beside)) << args[0] << beside;
     }
 }
 

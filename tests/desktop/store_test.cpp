@@ -4,8 +4,7 @@
 
 #include "desktop_fixture.h"
 
-namespace
-{
+namespace {
 
 using wpt::Contains;
 using wpt::Outcome;
@@ -29,9 +28,7 @@ const Location kLocations[] = {
      "home/.local/share/wpdesk"},
 };
 
-class DesktopLocations : public wpt::DesktopTest, public ::testing::WithParamInterface<Location>
-{
-};
+class DesktopLocations : public wpt::DesktopTest, public ::testing::WithParamInterface<Location> {};
 
 TEST_P(DesktopLocations, WithoutTheOptionTheEnvironmentSaysWhere)
 {
@@ -49,6 +46,60 @@ TEST_P(DesktopLocations, WithoutTheOptionTheEnvironmentSaysWhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopLocations, ::testing::ValuesIn(kLocations),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DesktopDirectory, ANewOneIsPrivateToTheUserAndOneThereAlreadyIsLeftAsItIs)
+{
+    ScratchDir scratch;
+    std::filesystem::path made = scratch.Path() / "data" / "wpdesk";
+    std::filesystem::path mine = scratch.Path() / "mine";
+    std::filesystem::create_directory(mine);
+    std::filesystem::permissions(mine, std::filesystem::perms(0755));
+    for (const auto &dir : {made, mine})
+        ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir.string(), "list"}).exitCode, 0) << dir;
+    // A name without a directory before it is made in the working directory.
+    Outcome relative = wpt::RunProcess(
+        {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" --desktop here list", scratch.Path(), WPDESK});
+    ASSERT_EQ(relative.exitCode, 0) << relative.err;
+    for (const auto &dir : {made, scratch.Path() / "here"})
+        EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms(0700)) << dir;
+    EXPECT_EQ(std::filesystem::status(mine).permissions(), std::filesystem::perms(0755));
+}
+
+struct LinkCase {
+    const char *name;
+    const char *file; // in the desktop directory, made a link to a file that does not exist
+    std::vector<std::string> args;
+    const char *message;
+};
+
+void PrintTo(const LinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const LinkCase kLinkCases[] = {
+    {"Database", "desktop.db", {"list"}, "which does not exist; wpdesk does not make a desktop"},
+    {"WriteLock", "desktop.lock", {"folder", "Games"}, "it is a symbolic link"},
+};
+
+class LinksToNothing : public wpt::DesktopTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinksToNothing, AreRefusedAndNotFollowed)
+{
+    Create("Clock");
+    std::string link = Dir() + "/" + GetParam().file;
+    std::string target = Dir() + "/elsewhere";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(target, link);
+
+    Outcome refused = Run(GetParam().args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.err, GetParam().message)) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, LinksToNothing, ::testing::ValuesIn(kLinkCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 using DesktopStore = wpt::DesktopTest;

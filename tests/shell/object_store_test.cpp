@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "child_process.h"
+#include "db/connection.h"
 #include "shell/object_store.h"
 #include "shell_fixture.h"
 #include "spy/spy.h"
@@ -151,12 +152,31 @@ TEST_F(StoredObjects, AreListedFoundByTitleAndDeleted)
     EXPECT_THAT(error, HasSubstr("no longer stored"));
 }
 
+TEST_F(StoredObjects, AnObjectStoredWithIdZeroIsSavedInPlace)
+{
+    WPObject *obj = Create("Editor", "EXENAME=/usr/bin/vi");
+    ASSERT_NE(obj, nullptr);
+    Release(obj);
+    auto conn = db::Connection::Open(database_, nullptr);
+    ASSERT_TRUE(conn && conn->Execute("UPDATE object_state SET object = 0;"
+                                      "UPDATE objects SET id = 0"));
+
+    WPObject *again = Restore(0);
+    ASSERT_NE(again, nullptr);
+    SetTestFlags(again, 0x2);
+    std::string error;
+    ASSERT_TRUE(shell::SaveObject(again, &error)) << error;
+    auto stored = shell::ListObjects();
+    ASSERT_EQ(stored.size(), 1u) << "saved as a second object";
+    EXPECT_EQ(stored[0].id, 0);
+}
+
 TEST_F(StoredObjects, AnObjectOfAClassNobodyHasIsNotRestored)
 {
     std::string error;
     auto store = shell::ObjectStore::Open(database_, &error);
     ASSERT_TRUE(store) << error;
-    auto id = store->Save({0, "NoSuchClass", "Orphan", "Desktop"}, {}, &error);
+    auto id = store->Add({0, "NoSuchClass", "Orphan", "Desktop"}, {}, &error);
     ASSERT_TRUE(id) << error;
 
     EXPECT_EQ(shell::RestoreObject(*id, &error), nullptr);
