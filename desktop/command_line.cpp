@@ -177,8 +177,9 @@ std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> wor
                 return std::nullopt;
             double seconds = -1;
             auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
-            if (ec != std::errc() || end != text->data() + text->size() || seconds < 0 ||
-                seconds > 3600) {
+            // Asked as "within the range" so that NaN, which compares false, is refused too.
+            bool inRange = seconds >= 0 && seconds <= 3600;
+            if (ec != std::errc() || end != text->data() + text->size() || !inRange) {
                 error = "--wait needs a number of seconds from 0 to 3600, not \"" + *text + "\"";
                 return std::nullopt;
             }
