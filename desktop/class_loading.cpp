@@ -1,5 +1,6 @@
 #include "class_loading.h"
 
+#include "base/printable_text.h"
 #include "modules/dos.h"
 #include "shell/shell_host.h"
 
@@ -25,9 +26,9 @@ bool ModuleLoads(const std::string &module, HMODULE &hmod, std::string &error)
     char failName[CCHMAXPATH] = "";
     if (DosLoadModule(failName, sizeof failName, module.c_str(), &hmod) == NO_ERROR)
         return true;
-    error = "cannot load the class library " + module;
+    error = "cannot load the class library " + text::Printable(module);
     if (*failName && module != failName)
-        error += std::string(" (it needs ") + failName + ")";
+        error += " (it needs " + text::Printable(failName) + ")";
     return false;
 }
 
@@ -51,15 +52,16 @@ SOMClass *LoadClass(const std::string &name, std::string &error)
         PCSZ file = RegisteredFile(name);
         HMODULE hmod = 0;
         if (!file)
-            error = "no class " + name + " is registered on this desktop";
+            error = "no class " + text::Printable(name) + " is registered on this desktop";
         else if (ModuleLoads(file, hmod, error))
-            error = "the class library " + std::string(file) + " creates no class " + name;
+            error = "the class library " + text::Printable(file) + " creates no class " +
+                    text::Printable(name);
         if (hmod)
             DosFreeModule(hmod);
         return nullptr;
     }
     if (!shell::InitClass(cls)) {
-        error = name + " is not a class of desktop objects";
+        error = text::Printable(name) + " is not a class of desktop objects";
         return nullptr;
     }
     return cls;
@@ -68,7 +70,8 @@ SOMClass *LoadClass(const std::string &name, std::string &error)
 bool CheckClassLibrary(const std::string &name, const std::string &module, std::string &error)
 {
     if (!RegisteredFile(name) && FindClass(name)) {
-        error = name + " is a class of the shell itself and needs no class library";
+        error =
+            text::Printable(name) + " is a class of the shell itself and needs no class library";
         return false;
     }
     HMODULE hmod = 0;
@@ -83,7 +86,8 @@ bool CheckClassLibrary(const std::string &name, const std::string &module, std::
         SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(name), module.c_str());
         created = LoadClass(name, error) != nullptr;
     } else {
-        error = module + " holds no class " + name + " (it exports no " + name + "NewClass)";
+        error = text::Printable(module) + " holds no class " + text::Printable(name) +
+                " (it exports no " + text::Printable(name + "NewClass") + ")";
     }
     DosFreeModule(hmod);
     if (!created && !previous.empty())

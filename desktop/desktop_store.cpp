@@ -1,5 +1,6 @@
 #include "desktop_store.h"
 
+#include "base/printable_text.h"
 #include "desktop_database.h"
 #include "profile/prf_host.h"
 #include "shell/shell_host.h"
@@ -98,7 +99,7 @@ bool DesktopStore::AddFolder(const std::string &name, std::string &error)
 {
     auto stmt = conn_.Cached(kInsertFolder);
     if (!stmt || !stmt->Bind(1, name) || stmt->Step() != db::StepResult::Done) {
-        error = "cannot make the folder \"" + name + "\": " + conn_.LastError();
+        error = "cannot make the folder " + text::Quoted(name) + ": " + conn_.LastError();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // classes: the registered classes, each with its title and class library.
 #include <iostream>
 
+#include "base/printable_text.h"
 #include "class_loading.h"
 #include "commands/commands.h"
 #include "outcome.h"
@@ -18,9 +19,10 @@ int Run(Session &session, const ParsedCommand &)
     for (const ClassEntry &entry : classes) {
         std::string error;
         SOMClass *cls = LoadClass(entry.name, error);
-        std::string title = cls ? std::string("title \"") + M_WPObject_wpclsQueryTitle(cls) + "\""
+        std::string title = cls ? "title " + text::Quoted(M_WPObject_wpclsQueryTitle(cls))
                                 : "cannot be loaded: " + error;
-        std::cout << entry.name << "  (" << title << ")\n  " << entry.module << "\n";
+        std::cout << text::Printable(entry.name) << "  (" << title << ")\n  "
+                  << text::Printable(entry.module) << "\n";
     }
     return kExitOk;
 }

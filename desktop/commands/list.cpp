@@ -19,7 +19,8 @@ namespace
 // unless one of its views is open.
 void PrintObject(Session &session, const shell::ObjectRecord &record)
 {
-    std::cout << "  " << Quoted(record.title) << "  (" << record.className << ")\n";
+    std::cout << "  " << Quoted(record.title) << "  (" << text::Printable(record.className)
+              << ")\n";
     std::string error;
     WPObject *obj = session.Object(record, error);
     if (!obj) {
@@ -47,7 +48,7 @@ int Run(Session &session, const ParsedCommand &command)
         folders = {folder};
     }
 
-    std::cout << "Desktop: " << session.Store().Directory().string() << "\n"
+    std::cout << "Desktop: " << text::Printable(session.Store().Directory().string()) << "\n"
               << "Folder-closing key: " << FolderClosingKeyText() << "\n";
     for (const std::string &folder : folders) {
         const auto &objects = contents[folder];
