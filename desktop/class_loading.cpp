@@ -1,5 +1,6 @@
 #include "class_loading.h"
 
+#include "base/printable_text.h"
 #include "modules/dos.h"
 #include "modules/modules_host.h"
 #include "shell/shell_host.h"
@@ -28,7 +29,7 @@ bool ModuleLoads(const std::string &module, HMODULE &hmod, std::string &why)
         return true;
     why = modules::LastLoadError();
     if (*failName && module != failName)
-        why = std::string("it needs ") + failName + ": " + why;
+        why = "it needs " + text::Printable(failName) + ": " + why;
     return false;
 }
 
@@ -53,17 +54,19 @@ SOMClass *LoadClass(const std::string &name, std::string &error)
         HMODULE hmod = 0;
         std::string why;
         if (!file)
-            error = "no class " + name + " is registered on this desktop";
+            error = "no class " + text::Printable(name) + " is registered on this desktop";
         else if (ModuleLoads(file, hmod, why))
-            error = "the class library " + std::string(file) + " creates no class " + name;
+            error = "the class library " + text::Printable(file) + " creates no class " +
+                    text::Printable(name);
         else
-            error = "class " + name + " cannot be loaded from " + file + ": " + why;
+            error = "class " + text::Printable(name) + " cannot be loaded from " +
+                    text::Printable(file) + ": " + text::Printable(why);
         if (hmod)
             DosFreeModule(hmod);
         return nullptr;
     }
     if (!shell::InitClass(cls)) {
-        error = name + " is not a class of desktop objects";
+        error = text::Printable(name) + " is not a class of desktop objects";
         return nullptr;
     }
     return cls;
@@ -72,7 +75,8 @@ SOMClass *LoadClass(const std::string &name, std::string &error)
 bool CheckClassLibrary(const std::string &name, const std::string &module, std::string &error)
 {
     if (!RegisteredFile(name) && FindClass(name)) {
-        error = name + " is a class of the shell itself and needs no class library";
+        error =
+            text::Printable(name) + " is a class of the shell itself and needs no class library";
         return false;
     }
     HMODULE hmod = 0;
@@ -90,7 +94,8 @@ bool CheckClassLibrary(const std::string &name, const std::string &module, std::
         SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(name), module.c_str());
         created = LoadClass(name, error) != nullptr;
     } else {
-        error = module + " holds no class " + name + " (it exports no " + name + "NewClass)";
+        error = text::Printable(module) + " holds no class " + text::Printable(name) +
+                " (it exports no " + text::Printable(name + "NewClass") + ")";
     }
     DosFreeModule(hmod);
     if (!created && !previous.empty())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/printable_text.h"
 namespace desktop
 {
 namespace
@@ -61,13 +62,13 @@ std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
         auto [name, inlineValue] = SplitOption(word);
         const OptionSyntax *option = FindOption(syntax, name);
         if (!option) {
-            error = "unknown option " + std::string(name) + " for " + std::string(syntax.name);
+            error = "unknown option " + text::Printable(name) + " for " + std::string(syntax.name);
             return std::nullopt;
         }
         std::string value;
         if (option->value.empty()) {
             if (inlineValue) {
-                error = std::string(name) + " takes no value";
+                error = text::Printable(name) + " takes no value";
                 return std::nullopt;
             }
         } else if (inlineValue) {
@@ -88,7 +89,7 @@ std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
         return std::nullopt;
     }
     if (parsed.arguments.size() > syntax.arguments.size()) {
-        error = "unexpected argument \"" + parsed.arguments[syntax.arguments.size()] + "\"";
+        error = "unexpected argument " + text::Quoted(parsed.arguments[syntax.arguments.size()]);
         return std::nullopt;
     }
     return parsed;
@@ -177,14 +178,16 @@ std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> wor
                 return std::nullopt;
             double seconds = -1;
             auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
-            if (ec != std::errc() || end != text->data() + text->size() || seconds < 0 ||
-                seconds > 3600) {
-                error = "--wait needs a number of seconds from 0 to 3600, not \"" + *text + "\"";
+            // Asked as "within the range" so that NaN, which compares false, is refused too.
+            bool inRange = seconds >= 0 && seconds <= 3600;
+            if (ec != std::errc() || end != text->data() + text->size() || !inRange) {
+                error =
+                    "--wait needs a number of seconds from 0 to 3600, not " + text::Quoted(*text);
                 return std::nullopt;
             }
             options.wait = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
         } else {
-            error = "unknown option " + std::string(name);
+            error = "unknown option " + text::Printable(name);
             return std::nullopt;
         }
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "base/printable_text.h"
 #include "db/transaction.h"
 #include "desktop_database.h"
 #include "profile/prf_host.h"
@@ -135,7 +136,7 @@ bool DesktopStore::AddFolder(const std::string &name, std::string &error)
         written = stmt && stmt->Bind(1, name) && stmt->Step() == db::StepResult::Done;
     }
     if (!written || !txn.Commit()) {
-        error = "cannot make the folder \"" + name + "\": " + conn_.LastError();
+        error = "cannot make the folder " + text::Quoted(name) + ": " + conn_.LastError();
         return false;
     }
     return true;

@@ -121,7 +121,7 @@ int RunInteractiveShell(Session &session, std::istream &in)
     const std::vector<const Command *> commands = ShellCommands();
     bool terminal = isatty(STDIN_FILENO);
     if (terminal)
-        std::cout << "Desktop " << session.Store().Directory().string()
+        std::cout << "Desktop " << text::Printable(session.Store().Directory().string())
                   << ". Type help for the commands, quit to leave.\n";
     int status = kExitOk;
     std::string line;
@@ -131,7 +131,7 @@ int RunInteractiveShell(Session &session, std::istream &in)
         if (!std::getline(in, line))
             break;
         if (!terminal) // a transcript shows what was asked
-            std::cout << "wpdesk> " << line << "\n";
+            std::cout << "wpdesk> " << text::Printable(line) << "\n";
         std::vector<std::string> words = shell::SplitParameters(line);
         if (words.empty() || words.front().starts_with('#'))
             continue;

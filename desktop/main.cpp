@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "command_line.h"
 #include "commands/commands.h"
 #include "demo.h"
@@ -98,7 +99,7 @@ int Main(const std::vector<std::string> &arguments)
                               : name == ShellSyntax().name ? &ShellSyntax()
                                                          : nullptr;
     if (!syntax)
-        return UsageError("unknown command \"" + name + "\"");
+        return UsageError("unknown command " + text::Quoted(name));
     auto parsed = Parse(*syntax, words, status);
     if (!parsed)
         return status;

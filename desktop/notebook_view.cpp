@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/printable_text.h"
 #include "page_drawing.h"
 
 namespace desktop
@@ -57,16 +58,16 @@ void PrintNotebook(std::ostream &out, HWND notebook)
     for (const auto &page : pages)
         if (page.style & BKA_MAJOR) {
             bool current = page.tabText == currentTab;
-            tabs += (tabs.empty() ? "" : " | ") + std::string(current ? "[" : "") + page.tabText +
-                    (current ? "]" : "");
+            tabs += (tabs.empty() ? "" : " | ") + std::string(current ? "[" : "") +
+                    text::Printable(page.tabText) + (current ? "]" : "");
         }
     out << "Notebook tabs: " << tabs << "\n";
     if (top == pages.end())
         return;
-    out << "Page " << (top - pages.begin() + 1) << " of " << pages.size() << ", tab \""
-        << currentTab << "\"";
+    out << "Page " << (top - pages.begin() + 1) << " of " << pages.size() << ", tab "
+        << text::Quoted(currentTab);
     if (top->style & BKA_STATUSTEXTON)
-        out << ", status line \"" << top->statusText << "\"";
+        out << ", status line " << text::Quoted(top->statusText);
     out << ":\n";
     for (const std::string &line : DrawPage(top->window))
         out << "  " << line << "\n";

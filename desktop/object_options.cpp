@@ -1,5 +1,6 @@
 #include "object_options.h"
 
+#include "base/printable_text.h"
 #include "wptessik_access.h"
 
 namespace desktop
@@ -19,7 +20,7 @@ std::string ProgramText(WPObject *obj)
         text += std::string(" ") + szParameters;
     if (*szStartupDir)
         text += std::string(" (in ") + szStartupDir + ")";
-    return text;
+    return text::Printable(text);
 }
 
 std::vector<std::string> DescribeOptions(WPObject *obj)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/printable_text.h"
 #include "win/win_host.h"
 
 namespace desktop
@@ -88,21 +89,22 @@ bool IsGroupBox(const win::host::WindowInfo &item)
 // What one control shows in its top row.
 std::string Face(const win::host::WindowInfo &item, int width)
 {
+    std::string shown = text::Printable(item.text);
     if (item.className == WC_BUTTON) {
         ULONG kind = item.style & 0x000F;
         if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
             auto state = win::host::QueryCheckState(item.hwnd);
-            return std::string(state && *state == 1 ? "[x] " : "[ ] ") + item.text;
+            return std::string(state && *state == 1 ? "[x] " : "[ ] ") + shown;
         }
-        return "[ " + item.text + " ]";
+        return "[ " + shown + " ]";
     }
     if (item.className == WC_COMBOBOX) {
         // A drop-down list shows its text and its button; the list itself is rolled up.
-        std::string face = "[" + item.text;
-        int fill = std::max(width - 4 - static_cast<int>(item.text.size()), 1);
+        std::string face = "[" + shown;
+        int fill = std::max(width - 4 - static_cast<int>(shown.size()), 1);
         return face + std::string(fill, ' ') + "|v]";
     }
-    return item.text;
+    return shown;
 }
 
 } // namespace
@@ -123,7 +125,7 @@ std::vector<std::string> DrawPage(HWND page)
     for (const auto &item : items) {
         CellRect cells = ToCells(item, frame->cy);
         if (IsGroupBox(item))
-            canvas.Box(cells, item.text);
+            canvas.Box(cells, text::Printable(item.text));
         else
             canvas.Text(cells.top, cells.left, Face(item, cells.right - cells.left + 1),
                         cells.right);

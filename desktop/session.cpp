@@ -52,6 +52,12 @@ WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error)
     return obj;
 }
 
+WPObject *Session::FreshObject(const shell::ObjectRecord &record, std::string &error)
+{
+    Release(record.id);
+    return Object(record, error);
+}
+
 void Session::Adopt(WPObject *obj)
 {
     objects_[shell::IdOf(obj)].obj = obj;

@@ -43,6 +43,10 @@ class Session
 
     // The stored object, live: restored from the store unless a view of it is open already.
     WPObject *Object(const shell::ObjectRecord &record, std::string &error);
+    // The stored object as the store holds it now, for a command that changes it under the write
+    // lock: a live copy is released first (its views close, as they show what it held) and the
+    // object is restored again, so that a change another process made since is kept.
+    WPObject *FreshObject(const shell::ObjectRecord &record, std::string &error);
     // An object made live elsewhere (a new one) that the session is to release.
     void Adopt(WPObject *obj);
     // Keeps the object live while the window `view` is open.

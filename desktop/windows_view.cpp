@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/printable_text.h"
 #include "shell/shell_host.h"
 #include "win/win_host.h"
 
@@ -63,7 +64,7 @@ void PrintWindows(std::ostream &out, const std::string &heading,
         out << "  (none)\n";
     int number = 1;
     for (const WindowLine &window : windows) {
-        std::string title = "\"" + window.title + "\"";
+        std::string title = text::Quoted(window.title);
         title.resize(std::max<std::size_t>(title.size() + 2, 22), ' ');
         std::string kind = window.kind;
         std::string marks;
@@ -85,7 +86,7 @@ void PrintClosed(std::ostream &out, const std::vector<WindowLine> &before,
         bool kept = std::any_of(after.begin(), after.end(),
                                 [&](const WindowLine &w) { return w.frame == window.frame; });
         if (!kept) {
-            out << "Closed: \"" << window.title << "\"\n";
+            out << "Closed: " << text::Quoted(window.title) << "\n";
             any = true;
         }
     }

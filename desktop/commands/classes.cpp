@@ -2,6 +2,7 @@
 // had.
 #include <iostream>
 
+#include "base/printable_text.h"
 #include "class_loading.h"
 #include "commands/commands.h"
 #include "outcome.h"
@@ -19,9 +20,9 @@ int Run(Session &session, const ParsedCommand &)
     for (const ClassEntry &entry : classes) {
         std::string error;
         SOMClass *cls = LoadClass(entry.name, error);
-        std::string title =
-            cls ? std::string("title \"") + M_WPObject_wpclsQueryTitle(cls) + "\"" : error;
-        std::cout << entry.name << "  (" << title << ")\n  " << entry.module << "\n";
+        std::string title = cls ? "title " + text::Quoted(M_WPObject_wpclsQueryTitle(cls)) : error;
+        std::cout << text::Printable(entry.name) << "  (" << title << ")\n  "
+                  << text::Printable(entry.module) << "\n";
     }
     return kExitOk;
 }

@@ -20,9 +20,4 @@ std::optional<bool> OnOff(std::string_view value)
     return std::nullopt;
 }
 
-std::string Quoted(const std::string &text)
-{
-    return "\"" + text + "\"";
-}
-
 } // namespace desktop

@@ -1,10 +1,12 @@
-// What several commands share: finding a stored object by its title, and option values.
+// What several commands share: finding a stored object by its title, option values, and text
+// from users quoted for printing.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/printable_text.h"
 #include "shell/shell_host.h"
 
 namespace desktop
@@ -16,6 +18,6 @@ std::optional<shell::ObjectRecord> StoredObject(const std::string &title, std::s
 // "on" or "off".
 std::optional<bool> OnOff(std::string_view value);
 
-std::string Quoted(const std::string &text);
+using text::Quoted;
 
 } // namespace desktop

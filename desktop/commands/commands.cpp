@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "base/printable_text.h"
 #include "outcome.h"
 #include "spy/spy.h"
 
@@ -64,7 +65,7 @@ int RunCommandLine(Session &session, std::span<const Command *const> commands,
 {
     const Command *command = FindCommand(commands, words.front());
     if (!command)
-        return UsageError("unknown command \"" + words.front() + "\"");
+        return UsageError("unknown command " + text::Quoted(words.front()));
     std::string error;
     auto parsed = ParseCommand(command->syntax, words.subspan(1), error);
     if (!parsed)

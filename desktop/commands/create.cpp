@@ -33,8 +33,8 @@ int Run(Session &session, const ParsedCommand &command)
     if (!obj)
         return Failure("cannot create " + Quoted(title) + ": " + error);
     session.Adopt(obj);
-    std::cout << "Created " << Quoted(title) << " (" << className << ") in the folder "
-              << Quoted(folder) << "\n";
+    std::cout << "Created " << Quoted(title) << " (" << text::Printable(className)
+              << ") in the folder " << Quoted(folder) << "\n";
     for (const std::string &line : DescribeOptions(obj))
         std::cout << "  " << line << "\n";
     return kExitOk;

@@ -20,7 +20,8 @@ namespace
 // unless one of its views is open. An object whose class cannot be had is listed all the same.
 void PrintObject(Session &session, const shell::ObjectRecord &record)
 {
-    std::cout << "  " << Quoted(record.title) << "  (" << record.className << ")\n";
+    std::cout << "  " << Quoted(record.title) << "  (" << text::Printable(record.className)
+              << ")\n";
     std::string error;
     if (!LoadClass(record.className, error)) {
         std::cout << "      " << error << "\n";
@@ -52,7 +53,7 @@ int Run(Session &session, const ParsedCommand &command)
         folders = {folder};
     }
 
-    std::cout << "Desktop: " << session.Store().Directory().string() << "\n"
+    std::cout << "Desktop: " << text::Printable(session.Store().Directory().string()) << "\n"
               << "Folder-closing key: " << FolderClosingKeyText() << "\n";
     for (const std::string &folder : folders) {
         const auto &objects = contents[folder];

@@ -117,8 +117,11 @@ int Run(Session &session, const ParsedCommand &command)
     auto after = TopLevelWindows(session.Windows());
     PrintWindows(std::cout, "After the open", after);
     PrintClosed(std::cout, before, after);
-    if (!opened)
-        return Failure(Quoted(title) + " opened no view " + ViewName(*view));
+    if (!opened) {
+        std::string why = shell::TakeProgramStartError();
+        return Failure(Quoted(title) + " opened no view " + ViewName(*view) +
+                       (why.empty() ? "" : ": " + why));
+    }
     session.KeepWhileOpen(obj, opened);
     ShowView(obj, opened);
     return kExitOk;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/printable_text.h"
 #include "class_loading.h"
 #include "commands/commands.h"
 #include "outcome.h"
@@ -29,7 +30,8 @@ int Run(Session &session, const ParsedCommand &command)
     if (!CheckClassLibrary(name, module, error) ||
         !session.Store().RegisterClass({name, module}, error))
         return Failure(error);
-    std::cout << "Registered the class " << name << " from " << module << "\n";
+    std::cout << "Registered the class " << text::Printable(name) << " from "
+              << text::Printable(module) << "\n";
     return kExitOk;
 }
 

@@ -113,7 +113,7 @@ int Run(Session &session, const ParsedCommand &command)
 
     std::string error;
     auto record = StoredObject(command.arguments[0], error);
-    WPObject *obj = record ? session.Object(*record, error) : nullptr;
+    WPObject *obj = record ? session.FreshObject(*record, error) : nullptr;
     if (!obj)
         return Failure(error);
     HWND container = ActivateFolder(session, record->folder);

@@ -3,6 +3,7 @@
 // run; and the life of classes (wpclsInitData once, wpclsUnInitData).
 #include <set>
 
+#include "base/printable_text.h"
 #include "shell/shell_host.h"
 #include "shell/shell_methods.h"
 #include "shell/som_access.h"
@@ -127,7 +128,8 @@ WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, cons
     std::string setupString = setup ? setup : "";
     if (!WPObject_wpSetup(obj, setupString.data())) {
         ReleaseObject(obj);
-        return Fail<WPObject *>(error, "setup string refused: " + setupString, nullptr);
+        return Fail<WPObject *>(error, "setup string refused: " + text::Quoted(setupString),
+                                nullptr);
     }
     if (!SaveObject(obj, error)) {
         ReleaseObject(obj);
@@ -168,7 +170,8 @@ WPObject *RestoreObject(ObjectId id, std::string *error)
     SOMClass *cls = SOMClassMgr_somFindClass(SOMClassMgrObject,
                                              somIdFromString(record.className.c_str()), 0, 0);
     if (!IsObjectClass(cls))
-        return Fail<WPObject *>(error, "class " + record.className + " is not available", nullptr);
+        return Fail<WPObject *>(
+            error, "class " + text::Printable(record.className) + " is not available", nullptr);
     WPObject *obj = NewObject(cls);
     if (!obj)
         return Fail<WPObject *>(error, "cannot create an object of class " + record.className,

@@ -1,14 +1,19 @@
 #include "shell/program_process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
+#include "base/printable_text.h"
 #include "shell/shell_host.h"
 
 extern char **environ;
@@ -59,6 +64,36 @@ class FileActions
     posix_spawn_file_actions_t actions_;
 };
 
+// Why the last program could not be started, until the desktop asks.
+std::string &StartError()
+{
+    static std::string error;
+    return error;
+}
+
+std::nullopt_t CannotStart(std::string why)
+{
+    StartError() = std::move(why);
+    return std::nullopt;
+}
+
+std::nullopt_t CannotEnter(const std::string &directory, int reason)
+{
+    return CannotStart("cannot enter the startup directory " + text::Quoted(directory) + ": " +
+                       std::strerror(reason));
+}
+
+// Why the directory cannot be the working directory of a program (errno), or 0.
+int EntryProblem(const std::string &directory)
+{
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    return access(directory.c_str(), X_OK) != 0 ? errno : 0;
+}
+
 } // namespace
 
 std::vector<std::string> SplitParameters(const std::string &parameters)
@@ -87,8 +122,13 @@ std::vector<std::string> SplitParameters(const std::string &parameters)
 
 std::optional<pid_t> StartProgram(const ProgramDetails &details)
 {
+    StartError().clear();
     if (details.program.empty())
-        return std::nullopt;
+        return CannotStart("the object names no program");
+    // Checked here, where the reason can be told apart from the program's own.
+    if (!details.startupDir.empty())
+        if (int reason = EntryProblem(details.startupDir))
+            return CannotEnter(details.startupDir, reason);
     std::vector<std::string> arguments = SplitParameters(details.parameters);
     arguments.insert(arguments.begin(), details.program);
     std::vector<char *> argv;
@@ -97,14 +137,16 @@ std::optional<pid_t> StartProgram(const ProgramDetails &details)
     argv.push_back(nullptr);
 
     FileActions actions;
-    if (!details.startupDir.empty() &&
-        posix_spawn_file_actions_addchdir_np(actions.get(), details.startupDir.c_str()) != 0)
-        return std::nullopt;
+    if (!details.startupDir.empty())
+        if (int reason =
+                posix_spawn_file_actions_addchdir_np(actions.get(), details.startupDir.c_str()))
+            return CannotEnter(details.startupDir, reason);
     pid_t pid = 0;
     // The program is run directly, never through a shell: its name and parameters are data.
-    if (posix_spawnp(&pid, details.program.c_str(), actions.get(), nullptr, argv.data(), environ) !=
-        0)
-        return std::nullopt;
+    if (int reason = posix_spawnp(&pid, details.program.c_str(), actions.get(), nullptr,
+                                  argv.data(), environ))
+        return CannotStart("cannot start " + text::Quoted(details.program) + ": " +
+                           std::strerror(reason));
     {
         Processes &processes = TheProcesses();
         std::lock_guard lock(processes.mutex);
@@ -112,6 +154,11 @@ std::optional<pid_t> StartProgram(const ProgramDetails &details)
     }
     Watch(pid);
     return pid;
+}
+
+std::string TakeProgramStartError()
+{
+    return std::exchange(StartError(), {});
 }
 
 std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout)

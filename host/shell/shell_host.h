@@ -51,6 +51,10 @@ std::optional<ObjectRecord> FindObject(const std::string &title);
 // Deletes the stored object and its state. A live object of that id can no longer be saved.
 bool DeleteObject(ObjectId id);
 
+// Why the last program the shell tried to start could not be started, e.g. "cannot enter the
+// startup directory "/x": No such file or directory"; empty when it started. Told once: asking
+// again gives "" until another start fails.
+std::string TakeProgramStartError();
 // The process that a program object's running view (its frame) stands for, or 0.
 pid_t ProcessOfView(HWND hwndFrame);
 // Waits up to `timeout` for a process the shell started to end; its wait status (as waitpid

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/printable_text.h"
+
 BOOL wpSpyRecording = FALSE; // C linkage, from its declaration
 
 namespace spy {
@@ -39,7 +41,7 @@ std::vector<Fault> &Faults()
 std::string FormatValue(const Value &v)
 {
     if (const auto *text = std::get_if<std::string>(&v))
-        return "\"" + *text + "\"";
+        return text::Quoted(*text);
     char buf[32];
     std::snprintf(buf, sizeof buf, "0x%llx",
                   static_cast<unsigned long long>(std::get<std::uint64_t>(v)));

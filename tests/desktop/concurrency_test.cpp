@@ -71,6 +71,23 @@ TEST_F(TwoProcesses, SettingOptionsOfOneObjectAtOnceLosesNeither)
     EXPECT_EQ(StoredFlags("Clock"), Bytes(3)) << "each read the object after the other saved it";
 }
 
+TEST_F(TwoProcesses, AShellWithTheNotebookOpenKeepsAChangeMadeMeanwhile)
+{
+    Create("Clock");
+    WpdeskProcess shell({"--desktop", Dir(), "shell"});
+    ASSERT_TRUE(shell.Send("open Clock --view settings\n"));
+    ASSERT_TRUE(shell.ReadOutputUntil("Opening \"Clock\"")) << "the shell holds Clock now";
+    Outcome meanwhile = Run({"settings", "Clock", "--close-on-run", "on"});
+    ASSERT_EQ(meanwhile.exitCode, 0) << meanwhile.err;
+    ASSERT_TRUE(shell.Send("settings Clock --close-on-settings on\n"));
+    Outcome shellEnd = shell.Wait();
+    EXPECT_EQ(shellEnd.exitCode, 0) << shellEnd.err;
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(3)) << shellEnd.out;
+    EXPECT_TRUE(Contains(shellEnd.out, "Saved \"Clock\": close folder upon opening settings "
+                                       "notebook, executing program\n"))
+        << shellEnd.out;
+}
+
 TEST_F(TwoProcesses, MakingANewDesktopAtOnceMakesOne)
 {
     WpdeskProcess first({"--desktop", Dir(), "folder", "Games"});

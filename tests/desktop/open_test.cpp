@@ -112,6 +112,29 @@ TEST_F(DesktopOpen, TheRunningViewRunsTheProgram)
     EXPECT_TRUE(std::filesystem::exists(made));
 }
 
+TEST_F(DesktopOpen, AProgramThatCannotStartSaysWhy)
+{
+    const struct {
+        const char *setup;
+        const char *why;
+    } kCases[] = {
+        {"EXENAME=true;STARTUPDIR=/nonexistent/dir",
+         "cannot enter the startup directory \"/nonexistent/dir\": No such file or directory"},
+        {"EXENAME=true;STARTUPDIR=/etc/hostname",
+         "cannot enter the startup directory \"/etc/hostname\": Not a directory"},
+        {"EXENAME=/nonexistent/program", "cannot start \"/nonexistent/program\": No such file or "
+                                         "directory"},
+    };
+    for (const auto &c : kCases) {
+        Create("Editor", c.setup);
+        Outcome opened = Run({"open", "Editor", "--view", "running"});
+        EXPECT_EQ(opened.exitCode, 1) << c.setup;
+        EXPECT_EQ(opened.err,
+                  std::string("wpdesk: \"Editor\" opened no view running: ") + c.why + "\n");
+        ASSERT_EQ(Run({"delete", "Editor"}).exitCode, 0);
+    }
+}
+
 TEST_F(DesktopOpen, TheKeyChosenInOneProcessIsUsedByTheNextOpenInAnother)
 {
     Create("Clock");

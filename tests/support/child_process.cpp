@@ -90,9 +90,41 @@ ChildProcess::~ChildProcess()
     }
 }
 
+bool ChildProcess::Send(const std::string &text)
+{
+    signal(SIGPIPE, SIG_IGN); // the child may have ended
+    for (std::size_t written = 0; written < text.size();) {
+        ssize_t n = write(in_, text.data() + written, text.size() - written);
+        if (n < 0 && errno != EINTR)
+            return false;
+        written += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    return true;
+}
+
+bool ChildProcess::ReadOutputUntil(const std::string &part)
+{
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (outputSoFar_.find(part) == std::string::npos) {
+        pollfd fd = {out_, POLLIN, 0};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) == 0)
+            return false;
+        char buffer[4096];
+        ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return false;
+        if (n > 0)
+            outputSoFar_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 ProcessResult ChildProcess::Wait()
 {
     ProcessResult outcome;
+    outcome.out = std::move(outputSoFar_);
     if (pid_ <= 0)
         return outcome;
     signal(SIGPIPE, SIG_IGN); // the child may end without reading all of its input

@@ -26,6 +26,11 @@ class ChildProcess {
     ~ChildProcess();
 
     pid_t Pid() const { return pid_; }
+    // For a conversation with the process: writes `text` to its standard input now, and reads
+    // its standard output until `part` has appeared (false when it ended or took too long
+    // first). What was read is kept for Wait's result.
+    bool Send(const std::string &text);
+    bool ReadOutputUntil(const std::string &part);
     // Feeds the input, reads both outputs to their end and waits for the exit; a process still
     // running after a generous time is killed.
     ProcessResult Wait();
@@ -34,6 +39,7 @@ class ChildProcess {
     pid_t pid_ = -1;
     int in_ = -1, out_ = -1, err_ = -1;
     std::string input_;
+    std::string outputSoFar_;
 };
 
 inline ProcessResult RunProcess(const std::vector<std::string> &argv, std::string input = {},

@@ -1,0 +1,45 @@
+// Text from users as the desktop prints it: every control escaped, nothing else changed, and no
+// two different texts printed alike.
+#include <gtest/gtest.h>
+
+#include "base/printable_text.h"
+
+namespace {
+
+struct Case {
+    const char *name;
+    std::string text;
+    const char *printable;
+    const char *quoted;
+};
+
+const Case kCases[] = {
+    {"Plain", "Clock", "Clock", "\"Clock\""},
+    {"NewLine",
+     "Clock\nFolder \"Fake\":", "Clock\\nFolder \"Fake\":", "\"Clock\\nFolder \\\"Fake\\\":\""},
+    {"CarriageReturn", "a\rb", "a\\rb", "\"a\\rb\""},
+    {"Tab", "a\tb", "a\\tb", "\"a\\tb\""},
+    {"TerminalEscape", "\x1B[2J\x1B]0;owned\x07", "\\x1B[2J\\x1B]0;owned\\x07",
+     "\"\\x1B[2J\\x1B]0;owned\\x07\""},
+    {"Delete", "a\x7F", "a\\x7F", "\"a\\x7F\""},
+    {"Nul", std::string("a\0b", 3), "a\\x00b", "\"a\\x00b\""},
+    {"BackslashBeforeAnN", "C:\\new", "C:\\\\new", "\"C:\\\\new\""},
+    {"Quotes", "say \"hi\"", "say \"hi\"", "\"say \\\"hi\\\"\""},
+    {"C1ControlInUtf8",
+     "a\xC2\x9B"
+     "2J",
+     "a\\u009B2J", "\"a\\u009B2J\""},
+    {"Utf8Letters", "Caf\xC3\xA9 \xC3\x84", "Caf\xC3\xA9 \xC3\x84", "\"Caf\xC3\xA9 \xC3\x84\""},
+    {"CodePage437Letters", "\x9A\x62\x65r \x80", "\x9A\x62\x65r \x80", "\"\x9A\x62\x65r \x80\""},
+    {"TrailingC2", "a\xC2", "a\xC2", "\"a\xC2\""},
+};
+
+TEST(PrintableText, EscapesControlsAndKeepsLetters)
+{
+    for (const Case &c : kCases) {
+        EXPECT_EQ(text::Printable(c.text), c.printable) << c.name;
+        EXPECT_EQ(text::Quoted(c.text), c.quoted) << c.name;
+    }
+}
+
+} // namespace
