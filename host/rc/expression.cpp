@@ -142,6 +142,8 @@ const Define &Evaluator::Lookup(const Token &name) const
 
 std::int64_t Evaluator::NameValue(const Token &name)
 {
+    if (auto known = values_.find(name.text); known != values_.end())
+        return known->second;
     const Define &define = Lookup(name);
     Expansion expansion(expanding_, name);
     std::vector<Token> tokens = Tokenize(define.value, define.where);
@@ -152,6 +154,7 @@ std::int64_t Evaluator::NameValue(const Token &name)
     if (!value.AtEnd())
         throw ScriptError(define.where,
                           "the value of '" + name.text + "' is not an integer expression");
+    values_.emplace(name.text, result);
     return result;
 }
 

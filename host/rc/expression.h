@@ -49,6 +49,9 @@ class Evaluator {
     const Defines &defines_;
     std::set<std::string> expanding_; // names being read, to catch a definition using itself
     int depth_ = 0;                   // parentheses and unary '-' open, through all expansions
+    // Each name's value once read: a definition is the same wherever it is used, and reading it
+    // again would take time exponential in a chain of names that each use the last one twice.
+    std::map<std::string, std::int64_t> values_;
 };
 
 } // namespace rc

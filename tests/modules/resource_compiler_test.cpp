@@ -145,6 +145,22 @@ TEST(ResourceCompiler, RefusesNestingBeyondItsLimits)
     }
 }
 
+// A name used many times over is read once: each definition here uses the last one twice, which
+// read anew at each use would take 2^40 steps.
+TEST(ResourceCompiler, ReadsADefinitionOnceHoweverOftenItIsUsed)
+{
+    std::string script = "#define D0 1\n";
+    for (int i = 1; i <= 40; ++i)
+        script += "#define D" + std::to_string(i) + " (D" + std::to_string(i - 1) + " | D" +
+                  std::to_string(i - 1) + ")\n";
+    script += "STRINGTABLE { D40 + 1, \"x\" }\n";
+    ScratchDir scratch;
+    std::string output = (scratch.Path() / "out.wpres").string();
+    wpt::ProcessResult run = RunWprc({"-o", output, scratch.Write("wide.rc", script)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(output));
+}
+
 TEST(ResourceCompiler, WrongUsageAndUnreadableScriptAreReported)
 {
     ScratchDir scratch;
