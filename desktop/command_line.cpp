@@ -149,7 +149,8 @@ std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> wor
     std::size_t i = 0;
     for (; i < words.size() && words[i].starts_with('-'); ++i) {
         auto [name, inlineValue] = SplitOption(words[i]);
-        auto value = [&]() -> std::optional<std::string> {
+        // Copies of the bindings: clang 14 cannot capture a structured binding.
+        auto value = [&, name = name, inlineValue = inlineValue]() -> std::optional<std::string> {
             if (inlineValue)
                 return std::string(*inlineValue);
             if (i + 1 < words.size())

@@ -3,13 +3,37 @@
 namespace rc {
 namespace {
 
-// Marks a name as being read for as long as its value is being evaluated.
-class Expansion
-{
+// One level of parentheses or unary minus for as long as it lives. The limit keeps a script from
+// nesting deeper than the evaluator's recursion has stack for.
+class ExpressionLevel {
+  public:
+    ExpressionLevel(int &depth, const Token &at) : depth_(depth)
+    {
+        if (depth_ == Evaluator::kMaxExpressionDepth)
+            throw ScriptError(at.where, "expression nested more than " +
+                                            std::to_string(Evaluator::kMaxExpressionDepth) +
+                                            " levels deep");
+        ++depth_;
+    }
+    ~ExpressionLevel() { --depth_; }
+    ExpressionLevel(const ExpressionLevel &) = delete;
+    ExpressionLevel &operator=(const ExpressionLevel &) = delete;
+
+  private:
+    int &depth_;
+};
+
+// Marks a name as being read for as long as its value is being evaluated; the names being read
+// are the nesting of definitions, which is limited as expressions are.
+class Expansion {
   public:
     Expansion(std::set<std::string> &expanding, const Token &name)
         : expanding_(expanding), name_(name.text)
     {
+        if (expanding_.size() == Evaluator::kMaxExpansionDepth)
+            throw ScriptError(name.where, "#define names nested more than " +
+                                              std::to_string(Evaluator::kMaxExpansionDepth) +
+                                              " deep at '" + name_ + "'");
         if (!expanding_.insert(name_).second)
             throw ScriptError(name.where, "'" + name_ + "' is defined in terms of itself");
     }
@@ -84,6 +108,7 @@ std::int64_t Evaluator::Unary(TokenStream &in)
     if (!in.NextIs("-"))
         return Primary(in);
     const Token &minus = in.Next();
+    ExpressionLevel level(depth_, minus);
     std::int64_t value = 0;
     if (__builtin_sub_overflow(std::int64_t{0}, Unary(in), &value))
         throw ScriptError(minus.where, "value out of range");
@@ -101,7 +126,8 @@ std::int64_t Evaluator::Primary(TokenStream &in)
         return t.number;
     if (t.kind == TokenKind::Name)
         return NameValue(t);
-    std::int64_t value = Or(in); // after '('
+    ExpressionLevel level(depth_, t); // after '('
+    std::int64_t value = Or(in);
     in.Expect(")", "to close '('");
     return value;
 }
@@ -116,6 +142,8 @@ const Define &Evaluator::Lookup(const Token &name) const
 
 std::int64_t Evaluator::NameValue(const Token &name)
 {
+    if (auto known = values_.find(name.text); known != values_.end())
+        return known->second;
     const Define &define = Lookup(name);
     Expansion expansion(expanding_, name);
     std::vector<Token> tokens = Tokenize(define.value, define.where);
@@ -126,6 +154,7 @@ std::int64_t Evaluator::NameValue(const Token &name)
     if (!value.AtEnd())
         throw ScriptError(define.where,
                           "the value of '" + name.text + "' is not an integer expression");
+    values_.emplace(name.text, result);
     return result;
 }
 

@@ -19,10 +19,14 @@ struct Define {
 };
 using Defines = std::map<std::string, Define>;
 
-class Evaluator
-{
+class Evaluator {
   public:
     explicit Evaluator(const Defines &defines) : defines_(defines) {}
+
+    // Far deeper than scripts are written, and shallow enough for the recursion's stack: the
+    // expression depth counts through the definitions a value is read from.
+    static constexpr int kMaxExpressionDepth = 256;       // parentheses and unary '-'
+    static constexpr std::size_t kMaxExpansionDepth = 64; // a name defined by a name by a name...
 
     // Whether the next token can begin an integer expression.
     static bool StartsInteger(const TokenStream &in);
@@ -44,6 +48,10 @@ class Evaluator
 
     const Defines &defines_;
     std::set<std::string> expanding_; // names being read, to catch a definition using itself
+    int depth_ = 0;                   // parentheses and unary '-' open, through all expansions
+    // Each name's value once read: a definition is the same wherever it is used, and reading it
+    // again would take time exponential in a chain of names that each use the last one twice.
+    std::map<std::string, std::int64_t> values_;
 };
 
 } // namespace rc

@@ -1,19 +1,11 @@
 #include "rc/script_reader.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <set>
 #include <sstream>
 
 namespace rc {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Line {
     int number;
@@ -104,53 +96,26 @@ void StripComments(std::vector<Line> &lines, const std::string &file)
         throw ScriptError({file, commentLine}, "unterminated comment");
 }
 
-// The file's bytes, or nullopt with the reason in `error`.
-std::optional<std::string> ReadWholeFile(const std::string &path, std::string &error)
-{
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    std::string content;
-    char buffer[4096];
-    for (std::size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-        content.append(buffer, n);
-    if (!file || std::ferror(file.get())) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    return content;
-}
-
-fs::path Canonical(const fs::path &path)
-{
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(path, ec);
-    return ec ? path : canonical;
-}
-
-class Reader
-{
+class Reader {
   public:
-    explicit Reader(const std::vector<std::string> &includeDirs) : includeDirs_(includeDirs) {}
+    explicit Reader(const IncludeResolver &resolve) : resolve_(resolve) {}
 
-    Script Run(const std::string &path)
+    Script Run(const SourceFile &script)
     {
-        std::string error;
-        std::optional<std::string> content = ReadWholeFile(path, error);
-        if (!content)
-            throw std::runtime_error("cannot read " + path + ": " + error);
-        script_.end = {path, 1};
-        ReadFile(path, *content, true);
+        script_.end = {script.path, 1};
+        ReadFile(script, true);
         return std::move(script_);
     }
 
   private:
-    void ReadFile(const std::string &path, const std::string &content, bool isScript)
+    void ReadFile(const SourceFile &file, bool isScript)
     {
-        seen_.insert(Canonical(path));
-        script_.files.push_back(fs::absolute(path).lexically_normal().string());
-        std::vector<Line> lines = JoinedLines(content);
-        StripComments(lines, path);
+        seen_.insert(file.identity);
+        script_.files.push_back(file.path);
+        std::vector<Line> lines = JoinedLines(file.content);
+        StripComments(lines, file.path);
         for (const Line &line : lines) {
-            Location where{path, line.number};
+            Location where{file.path, line.number};
             std::string_view text = Trim(line.text);
             if (text.starts_with('#')) {
                 Directive(Trim(text.substr(1)), where, isScript);
@@ -201,39 +166,23 @@ class Reader
             return;
         }
         std::string name(text.substr(1, close - 1));
-        std::string path = Resolve(name, where);
-        if (seen_.contains(Canonical(path)))
-            return;
-        std::string error;
-        std::optional<std::string> content = ReadWholeFile(path, error);
-        if (!content)
-            throw ScriptError(where, "cannot read include \"" + name + "\": " + error);
-        ReadFile(path, *content, false);
+        std::optional<SourceFile> header = resolve_(name, where);
+        if (!header)
+            throw ScriptError(where, "cannot read include \"" + name + "\": file not found");
+        if (!seen_.contains(header->identity))
+            ReadFile(*header, false);
     }
 
-    std::string Resolve(const std::string &name, const Location &where) const
-    {
-        std::vector<fs::path> candidates{fs::path(where.file).parent_path() / name};
-        for (const std::string &dir : includeDirs_)
-            candidates.push_back(fs::path(dir) / name);
-        for (const fs::path &candidate : candidates) {
-            std::error_code ec;
-            if (fs::exists(candidate, ec))
-                return candidate.lexically_normal().string();
-        }
-        throw ScriptError(where, "cannot read include \"" + name + "\": file not found");
-    }
-
-    const std::vector<std::string> &includeDirs_;
+    const IncludeResolver &resolve_;
     Script script_;
-    std::set<fs::path> seen_;
+    std::set<std::string> seen_; // identities of the files read
 };
 
 } // namespace
 
-Script ReadScript(const std::string &path, const std::vector<std::string> &includeDirs)
+Script ReadScriptText(const SourceFile &script, const IncludeResolver &resolve)
 {
-    return Reader(includeDirs).Run(path);
+    return Reader(resolve).Run(script);
 }
 
 } // namespace rc

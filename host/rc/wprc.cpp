@@ -98,7 +98,7 @@ void WriteDepfile(const Options &options, const std::vector<std::string> &files)
 {
     std::string rule = DepfileName(std::filesystem::absolute(options.output).string()) + ":";
     for (const std::string &file : files)
-        rule += " " + DepfileName(file);
+        rule += " " + DepfileName(std::filesystem::absolute(file).lexically_normal().string());
     WriteFile(options.depfile, rule + "\n");
 }
 

@@ -94,6 +94,73 @@ TEST(ResourceCompiler, RejectsABadScriptWithItsFileAndLine)
     }
 }
 
+std::string Repeated(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A chain of definitions, each defined as the one before: D1 is D0, D2 is D1, ...
+std::string DefineChain(int length)
+{
+    std::string text = "#define D0 1\n";
+    for (int i = 1; i < length; ++i)
+        text += "#define D" + std::to_string(i) + " D" + std::to_string(i - 1) + "\n";
+    return text;
+}
+
+// Nesting deep enough to exhaust the stack is refused at the documented limit, with the line of
+// the first level too many.
+TEST(ResourceCompiler, RefusesNestingBeyondItsLimits)
+{
+    struct DeepScript {
+        const char *name;
+        std::string script;
+        std::string where; // line, then reason
+    };
+    const DeepScript cases[] = {
+        {"parentheses",
+         "STRINGTABLE { " + Repeated("(", 30000) + "1" + Repeated(")", 30000) + ", \"x\" }",
+         "1: expression nested more than 256 levels deep"},
+        {"unary minus signs", "STRINGTABLE { " + Repeated("-", 100000) + "1, \"x\" }",
+         "1: expression nested more than 256 levels deep"},
+        {"definitions defined by the previous one",
+         DefineChain(20000) + "STRINGTABLE { D19999, \"x\" }",
+         "19937: #define names nested more than 64 deep at 'D19935'"},
+        {"a string defined by a chain of names",
+         "#define S0 \"s\"\n" + DefineChain(100).substr(13) + "#define D0 S0\n" +
+             "STRINGTABLE { 1, D99 }",
+         "37: #define names nested more than 64 deep at 'D35'"},
+    };
+    for (const DeepScript &c : cases) {
+        ScratchDir scratch;
+        std::string script = scratch.Write("deep.rc", c.script);
+        std::string output = (scratch.Path() / "out.wpres").string();
+        wpt::ProcessResult run = RunWprc({"-o", output, script});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.err, script + ":" + c.where + "\n") << c.name;
+        EXPECT_FALSE(fs::exists(output)) << c.name;
+    }
+}
+
+// A name used many times over is read once: each definition here uses the last one twice, which
+// read anew at each use would take 2^40 steps.
+TEST(ResourceCompiler, ReadsADefinitionOnceHoweverOftenItIsUsed)
+{
+    std::string script = "#define D0 1\n";
+    for (int i = 1; i <= 40; ++i)
+        script += "#define D" + std::to_string(i) + " (D" + std::to_string(i - 1) + " | D" +
+                  std::to_string(i - 1) + ")\n";
+    script += "STRINGTABLE { D40 + 1, \"x\" }\n";
+    ScratchDir scratch;
+    std::string output = (scratch.Path() / "out.wpres").string();
+    wpt::ProcessResult run = RunWprc({"-o", output, scratch.Write("wide.rc", script)});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(output));
+}
+
 TEST(ResourceCompiler, WrongUsageAndUnreadableScriptAreReported)
 {
     ScratchDir scratch;

@@ -1,0 +1,26 @@
+// A desktop file as wpdesk finds it in the desktop's directory, damaged in any way: checking it,
+// opening the desktop and listing its classes, folders and objects never crash. A refused file
+// is an answer; so is an opened one.
+#include <cstdint>
+#include <string>
+
+#include "desktop_database.h"
+#include "desktop_store.h"
+#include "scratch_file.h"
+#include "shell/shell_host.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzz::ClearScratchDir(); // no journal of the last input
+    std::filesystem::path file = fuzz::WriteScratchFile("desktop.db", data, size);
+    std::string error;
+    desktop::CheckDesktopFile(file, error);
+    // The class library is never loaded: listing reads the records, it restores no object.
+    auto store = desktop::DesktopStore::Open(fuzz::ScratchDir(), "wptessik.so", error);
+    if (store) {
+        store->Classes();
+        store->Folders();
+        shell::ListObjects();
+    }
+    return 0;
+}
