@@ -58,6 +58,7 @@ class Connection {
     bool Damaged() const;
 
   private:
+    friend class CommitVersion;
     struct Close {
         void operator()(sqlite3 *db) const;
     };

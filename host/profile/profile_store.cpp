@@ -30,13 +30,7 @@ std::optional<Store> Store::Open(const std::string &path, std::string *error)
             *error = path + ": " + conn->LastError();
         return std::nullopt;
     }
-    // Only a database in write-ahead-log mode has an index that every commit rewrites; the
-    // connection keeps it open, so it can be followed from now on.
-    std::optional<db::CommitVersion> version;
-    auto journal = conn->Prepare("PRAGMA journal_mode");
-    if (journal && journal->Step() == db::StepResult::Row && journal->TextColumn(0) == "wal")
-        version = db::CommitVersion::Open(path);
-    journal.reset();
+    auto version = db::CommitVersion::Of(*conn);
     return Store(std::move(*conn), std::move(version));
 }
 
