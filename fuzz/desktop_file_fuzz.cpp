@@ -12,11 +12,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::ClearScratchDir(); // no journal of the last input
-    std::filesystem::path file = fuzz::WriteScratchFile("desktop.db", data, size);
+    // A directory of its own for each input: the process remembers a file it found damaged by
+    // its name, and each input is a new file.
+    static unsigned long inputs = 0;
+    std::string directory = "input-" + std::to_string(++inputs);
+    std::filesystem::path file =
+        fuzz::WriteScratchFile((directory + "/desktop.db").c_str(), data, size);
     std::string error;
     desktop::CheckDesktopFile(file, error);
     // The class library is never loaded: listing reads the records, it restores no object.
-    auto store = desktop::DesktopStore::Open(fuzz::ScratchDir(), "wptessik.so", error);
+    auto store = desktop::DesktopStore::Open(file.parent_path(), "wptessik.so", error);
     if (store) {
         store->Classes();
         store->Folders();

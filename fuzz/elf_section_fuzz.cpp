@@ -1,18 +1,21 @@
-// A module file's bytes: the ELF readers take the file's path, so the input is written to a
-// scratch file first. Every reader of module files goes in Read() below.
+// A module file's bytes: the check that a file is a well-formed module and the section reader,
+// on the bytes in memory. Every reader of module files goes in Read() below.
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
+#include "modules/elf_image.h"
 #include "modules/elf_section.h"
-#include "scratch_file.h"
 
 namespace {
 
-void Read(const std::string &path, std::size_t size)
+void Read(const modules::ImageBytes &image, std::size_t size)
 {
+    std::string reason;
+    modules::CheckModuleImage(image, reason);
     for (const char *name : {".wpres", ".text", ".shstrtab", ""}) {
-        auto section = modules::ReadElfSection(path, name);
+        auto section = modules::ReadElfSection(image, name);
         if (section && section->size() > size)
             std::abort(); // a section cannot hold more than its file
     }
@@ -22,6 +25,6 @@ void Read(const std::string &path, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    Read(fuzz::WriteScratchFile("module.so", data, size).string(), size);
+    Read(modules::MemoryImage(std::span(reinterpret_cast<const BYTE *>(data), size)), size);
     return 0;
 }

@@ -43,6 +43,7 @@ const fs::path &ScratchDir()
 fs::path WriteScratchFile(const char *name, const std::uint8_t *data, std::size_t size)
 {
     fs::path path = ScratchDir() / name;
+    fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     if (!out) {

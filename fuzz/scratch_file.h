@@ -11,7 +11,8 @@ namespace fuzz {
 // The process's scratch directory.
 const std::filesystem::path &ScratchDir();
 
-// Writes the input to `name` in the scratch directory and answers its path.
+// Writes the input to `name` (which may name directories to make) in the scratch directory and
+// answers its path.
 std::filesystem::path WriteScratchFile(const char *name, const std::uint8_t *data,
                                        std::size_t size);
 
