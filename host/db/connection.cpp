@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "db/damage.h"
 
@@ -15,6 +17,7 @@ namespace {
 // Long enough for any other writer's transaction to finish, short enough that a stuck one is
 // reported instead of hanging the caller.
 constexpr int kBusyTimeoutMs = 5000;
+constexpr auto kSwitchRetryInterval = std::chrono::milliseconds(2);
 
 // A database in write-ahead-log mode needs its log and index files beside it, even for reading.
 // Where they cannot be made (a directory the user cannot write to) and there is no log, the file
@@ -41,6 +44,22 @@ std::string ImmutableUri(const std::string &path)
         }
     }
     return uri + "?mode=ro&immutable=1";
+}
+
+// Runs `journal`, which switches a file that has a rollback journal to the write-ahead log. The
+// switch reads the file, then writes it; SQLite does not wait when another connection takes the
+// write lock in between (each would wait for the other), as another process opening the same new
+// file does. The switch is tried again until the busy timeout, as a waiting writer would be.
+bool SwitchToLog(Connection &conn, Statement &journal)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    while (journal.Step() != StepResult::Row) {
+        if (conn.LastErrorCode() != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        journal.Reset();
+        std::this_thread::sleep_for(kSwitchRetryInterval);
+    }
+    return true;
 }
 
 } // namespace
@@ -86,7 +105,7 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
         return std::nullopt;
     };
     auto journal = conn->Prepare("PRAGMA journal_mode=WAL");
-    if (!journal || journal->Step() != StepResult::Row)
+    if (!journal || !SwitchToLog(*conn, *journal))
         return fail(conn->LastError());
     if (journal->TextColumn(0) != "wal")
         return fail("the database cannot keep a write-ahead log");

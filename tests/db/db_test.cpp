@@ -137,4 +137,28 @@ TEST_F(Database, WriterWaitsForAnotherConnectionsTransactionInsteadOfFailing)
     EXPECT_EQ(TextOf(*first_, 1), "second");
 }
 
+// A new file starts with a rollback journal; opening it switches it to the write-ahead log, a write
+// that SQLite does not wait for when another connection is about to write (as another process
+// opening it at the same moment is). That writer delays the switch instead of failing it.
+TEST_F(Database, OpeningWaitsForAWriterOfAFileThatHasNoLogYet)
+{
+    std::filesystem::path file = dir_ / "new.db";
+    std::string error;
+    auto maker = db::Connection::OpenToCreate(file.string(), &error);
+    ASSERT_TRUE(maker) << error;
+    ASSERT_TRUE(maker->Execute("CREATE TABLE t (k INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(maker->Execute("BEGIN IMMEDIATE"));
+
+    std::optional<db::Connection> opened;
+    std::thread opener([&] { opened = db::Connection::Open(file.string(), &error); });
+    std::this_thread::sleep_for(200ms); // the opener now finds the file about to be written
+    EXPECT_TRUE(maker->Execute("COMMIT"));
+    opener.join();
+
+    ASSERT_TRUE(opened) << error;
+    auto mode = opened->Prepare("PRAGMA journal_mode");
+    ASSERT_TRUE(mode && mode->Step() == db::StepResult::Row);
+    EXPECT_EQ(mode->TextColumn(0), "wal");
+}
+
 } // namespace
