@@ -80,20 +80,35 @@ void PrintWindows(std::ostream &out, const std::string &heading,
     }
 }
 
+std::vector<WindowLine> ClosedWindows(const std::vector<WindowLine> &before,
+                                      const std::vector<WindowLine> &after)
+{
+    std::vector<WindowLine> closed;
+    for (const WindowLine &window : before)
+        if (std::none_of(after.begin(), after.end(),
+                         [&](const WindowLine &w) { return w.frame == window.frame; }))
+            closed.push_back(window);
+    return closed;
+}
+
 void PrintClosed(std::ostream &out, const std::vector<WindowLine> &before,
                  const std::vector<WindowLine> &after)
 {
-    bool any = false;
-    for (const WindowLine &window : before) {
-        bool kept = std::any_of(after.begin(), after.end(),
-                                [&](const WindowLine &w) { return w.frame == window.frame; });
-        if (!kept) {
-            out << "Closed: " << text::Quoted(window.title) << "\n";
-            any = true;
-        }
-    }
-    if (!any)
+    auto closed = ClosedWindows(before, after);
+    for (const WindowLine &window : closed)
+        out << "Closed: " << text::Quoted(window.title) << "\n";
+    if (closed.empty())
         out << "Closed: nothing\n";
+}
+
+void WriteWindows(JsonWriter &json, const std::vector<WindowLine> &windows)
+{
+    json.BeginArray();
+    for (const WindowLine &window : windows) {
+        json.BeginObject().Key("title").String(window.title).Key("kind").String(window.kind);
+        json.Key("active").Bool(window.active).Key("focus").Bool(window.focus).EndObject();
+    }
+    json.EndArray();
 }
 
 } // namespace desktop
