@@ -32,6 +32,14 @@ std::vector<const CommandSyntax *> TopLevelCommands()
     return syntaxes;
 }
 
+std::string CommandHint(std::string_view name)
+{
+    std::vector<std::string> names;
+    for (const CommandSyntax *syntax : TopLevelCommands())
+        names.emplace_back(syntax->name);
+    return DidYouMean(name, names, false);
+}
+
 void PrintHelp()
 {
     std::cout << "usage: wpdesk [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n\n"
@@ -54,15 +62,12 @@ int RunHelp(const ParsedCommand &parsed)
         return kExitOk;
     }
     const std::string &name = parsed.arguments[0];
-    std::vector<std::string> names;
-    for (const CommandSyntax *syntax : TopLevelCommands()) {
+    for (const CommandSyntax *syntax : TopLevelCommands())
         if (syntax->name == name) {
             std::cout << HelpText(*syntax);
             return kExitOk;
         }
-        names.emplace_back(syntax->name);
-    }
-    return UsageError("no command " + text::Quoted(name) + DidYouMean(name, names, false), "help");
+    return UsageError("no command " + text::Quoted(name) + CommandHint(name), "help");
 }
 
 } // namespace desktop

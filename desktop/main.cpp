@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/printable_text.h"
-#include "closest_names.h"
 #include "command_line.h"
 #include "commands/commands.h"
 #include "demo.h"
@@ -99,12 +98,8 @@ int Main(const std::vector<std::string> &arguments)
     const CommandSyntax *syntax = command                    ? &command->syntax
                               : name == ShellSyntax().name ? &ShellSyntax()
                                                          : nullptr;
-    if (!syntax) {
-        std::vector<std::string> names;
-        for (const CommandSyntax *known : TopLevelCommands())
-            names.emplace_back(known->name);
-        return UsageError("unknown command " + text::Quoted(name) + DidYouMean(name, names, false));
-    }
+    if (!syntax)
+        return UsageError("unknown command " + text::Quoted(name) + CommandHint(name));
     auto parsed = Parse(*syntax, words, status);
     if (!parsed)
         return status;
