@@ -115,7 +115,10 @@ void WriteOpen(Session &session, const std::optional<std::string> &object,
     json.BeginObject().Key("object");
     object ? json.String(*object) : json.Null();
     json.Key("folder").String(folder).Key("view");
-    view ? WriteView(json, *view) : void(json.Null());
+    if (view)
+        WriteView(json, *view);
+    else
+        json.Null();
     std::set<LONG> held = session.HeldKeys();
     if (key)
         held.insert(*key);
