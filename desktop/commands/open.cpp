@@ -244,7 +244,7 @@ const Command &OpenCommand()
                             "With --json, standard output is one JSON object:\n"
                             "  {\"object\": TITLE or null for a folder, \"folder\": NAME,\n"
                             "   \"view\": {\"name\": \"settings\", \"number\": 2} or null,\n"
-                            "   \"heldKeys\": [\"Shift\"], \"before\": [WINDOW...], "
+                            "   \"heldKeys\": [\"F12\"], \"before\": [WINDOW...], "
                             "\"after\": [WINDOW...],\n"
                             "   \"closed\": [TITLE...], \"active\": TITLE or null, "
                             "\"opened\": true,\n"

@@ -150,9 +150,9 @@ const Command &SettingsCommand()
         .syntax = {.name = "settings",
                  .arguments = {"OBJECT"},
                  .options = {{"--close-on-settings", "on|off",
-                              "tick or clear \"opening settings notebook\" on page 1"},
+                              "tick or clear \"opening settings notebook\" (page 1)"},
                              {"--close-on-run", "on|off",
-                              "tick or clear \"executing program\" on page 1"},
+                              "tick or clear \"executing program\" (page 1)"},
                              {"--key", "KEY", "pick the folder-closing key on page 2"}},
                  .summary = "Sets an object's \"Folder\" pages as a user does.",
                  .details = "The settings notebook of the object titled OBJECT is opened, its "
