@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/printable_text.h"
+#include "wrapped_text.h"
 namespace desktop
 {
 namespace
@@ -14,11 +15,88 @@ bool IsOptional(std::string_view argument)
     return argument.starts_with('[');
 }
 
-const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name)
+const OptionSyntax *FindOption(std::span<const OptionSyntax> options, std::string_view name)
 {
-    auto it = std::find_if(syntax.options.begin(), syntax.options.end(),
-                           [&](const OptionSyntax &option) { return option.name == name; });
-    return it == syntax.options.end() ? nullptr : &*it;
+    auto it = std::find_if(options.begin(), options.end(), [&](const OptionSyntax &option) {
+        return option.name == name || (!option.shortName.empty() && option.shortName == name);
+    });
+    return it == options.end() ? nullptr : &*it;
+}
+
+const OptionSyntax kGlobalOptions[] = {
+    {"--desktop", "DIR",
+     "the desktop's directory (else $WPDESK_DIR, else $XDG_DATA_HOME/wpdesk or "
+     "~/.local/share/wpdesk)"},
+    {"--wait", "SECONDS",
+     "how long a command that writes waits for another wpdesk writing the same desktop "
+     "(default 10)"},
+    {"--trace", "", "show the class library's entry trace"},
+    {"--spy", "", "show the platform calls and messages of each command"},
+    {"--quiet", "", "leave out the window lists and page drawings", "-q"},
+    {"--version", "", "the version of wpdesk"},
+    {"--help", "", "this help", "-h"},
+};
+
+// Object and folder names, which a user may give as listings print them.
+bool IsName(std::string_view placeholder)
+{
+    if (placeholder.starts_with('[') && placeholder.ends_with(']'))
+        placeholder = placeholder.substr(1, placeholder.size() - 2);
+    return placeholder == "OBJECT" || placeholder == "TITLE" || placeholder == "FOLDER" ||
+           placeholder == "NAME" || placeholder == "WINDOW";
+}
+
+// A name in double quotes is read back from its printed form; any other word is the name.
+bool ReadName(std::string &word, std::string &error)
+{
+    if (word.size() < 2 || !word.starts_with('"') || !word.ends_with('"'))
+        return true;
+    std::string why;
+    auto name = text::Unquoted(word, why);
+    if (!name) {
+        error = "cannot read the name " + text::Printable(word) + ": " + why;
+        return false;
+    }
+    word = std::move(*name);
+    return true;
+}
+
+// "--trace is a global option and goes before the command: wpdesk --trace open ..."
+std::string MisplacedGlobalOption(std::string_view given, const OptionSyntax &option,
+                                  std::string_view command)
+{
+    std::string usage(given);
+    if (!option.value.empty())
+        usage += " " + std::string(option.value);
+    return std::string(given) + " is a global option and goes before the command: wpdesk " + usage +
+           " " + std::string(command) + " ...";
+}
+
+// The options in two columns, each help line below the one before.
+std::string OptionLines(std::span<const OptionSyntax> options)
+{
+    auto left = [](const OptionSyntax &option) {
+        std::string column = "  ";
+        if (!option.shortName.empty())
+            column += std::string(option.shortName) + ", ";
+        column += option.name;
+        return option.value.empty() ? column : column + " " + std::string(option.value);
+    };
+    std::size_t width = 0;
+    for (const OptionSyntax &option : options)
+        width = std::max(width, left(option).size() + 2);
+    std::string text;
+    for (const OptionSyntax &option : options) {
+        std::string column = left(option);
+        column.resize(width, ' ');
+        std::string help = Wrapped(option.help, kHelpColumns - width);
+        for (std::size_t at = 0, end; at <= help.size(); at = end + 1) {
+            end = std::min(help.find('\n', at), help.size());
+            text += column + help.substr(at, end - at) + "\n";
+            column.assign(width, ' ');
+        }
+    }
+    return text;
 }
 
 // Splits "--name=value" into its name and value; other words stay whole.
@@ -60,9 +138,12 @@ std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
             return parsed;
         }
         auto [name, inlineValue] = SplitOption(word);
-        const OptionSyntax *option = FindOption(syntax, name);
+        const OptionSyntax *option = FindOption(syntax.options, name);
         if (!option) {
-            error = "unknown option " + text::Printable(name) + " for " + std::string(syntax.name);
+            const OptionSyntax *global = FindOption(kGlobalOptions, name);
+            error = global ? MisplacedGlobalOption(name, *global, syntax.name)
+                           : "unknown option " + text::Printable(name) + " for " +
+                                 std::string(syntax.name);
             return std::nullopt;
         }
         std::string value;
@@ -79,7 +160,9 @@ std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
             error = std::string(name) + " needs a value: " + std::string(option->value);
             return std::nullopt;
         }
-        parsed.options[std::string(name)] = std::move(value);
+        if (IsName(option->value) && !ReadName(value, error))
+            return std::nullopt;
+        parsed.options[std::string(option->name)] = std::move(value);
     }
 
     std::size_t required = std::count_if(syntax.arguments.begin(), syntax.arguments.end(),
@@ -92,55 +175,51 @@ std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
         error = "unexpected argument " + text::Quoted(parsed.arguments[syntax.arguments.size()]);
         return std::nullopt;
     }
+    for (std::size_t i = 0; i < parsed.arguments.size(); ++i)
+        if (IsName(syntax.arguments[i]) && !ReadName(parsed.arguments[i], error))
+            return std::nullopt;
     return parsed;
 }
 
-std::string UsageLine(const CommandSyntax &syntax)
+std::string UsageLine(const CommandSyntax &syntax, std::size_t lead)
 {
-    std::string line(syntax.name);
+    std::vector<std::string> parts;
     for (std::string_view argument : syntax.arguments)
-        line += " " + std::string(argument);
-    for (const OptionSyntax &option : syntax.options) {
-        line += " [" + std::string(option.name);
-        if (!option.value.empty())
-            line += " " + std::string(option.value);
-        line += "]";
+        parts.emplace_back(argument);
+    for (const OptionSyntax &option : syntax.options)
+        parts.push_back("[" + std::string(option.name) +
+                        (option.value.empty() ? "" : " " + std::string(option.value)) + "]");
+    std::string line(syntax.name);
+    const std::size_t indent = lead + syntax.name.size() + 1;
+    std::size_t column = lead + line.size();
+    for (const std::string &part : parts) {
+        if (column + 1 + part.size() > kHelpColumns && column > indent) {
+            line += "\n" + std::string(indent, ' ') + part;
+            column = indent + part.size();
+        } else {
+            line += " " + part;
+            column += 1 + part.size();
+        }
     }
     return line;
 }
 
 std::string HelpText(const CommandSyntax &syntax)
 {
-    std::string text = "usage: wpdesk [GLOBAL OPTIONS] " + UsageLine(syntax) + "\n\n" +
-                       std::string(syntax.summary) + "\n";
+    const std::string lead = "usage: wpdesk [GLOBAL OPTIONS] ";
+    std::string text =
+        lead + UsageLine(syntax, lead.size()) + "\n\n" + std::string(syntax.summary) + "\n";
     if (!syntax.details.empty())
-        text += "\n" + std::string(syntax.details) + "\n";
+        text += "\n" + Wrapped(syntax.details, kHelpColumns) + "\n";
     if (!syntax.options.empty())
-        text += "\nOptions:\n";
-    auto left = [](const OptionSyntax &option) {
-        return "  " + std::string(option.name) +
-               (option.value.empty() ? "" : " " + std::string(option.value));
-    };
-    std::size_t width = 0;
-    for (const OptionSyntax &option : syntax.options)
-        width = std::max(width, left(option).size() + 2);
-    for (const OptionSyntax &option : syntax.options) {
-        std::string column = left(option);
-        column.resize(width, ' ');
-        text += column + std::string(option.help) + "\n";
-    }
+        text += "\nOptions:\n" + OptionLines(syntax.options);
     return text;
 }
 
-const std::string_view kGlobalOptionsHelp =
-    "Global options (before the command):\n"
-    "  --desktop DIR             the desktop's directory (else $WPDESK_DIR, else\n"
-    "                            $XDG_DATA_HOME/wpdesk or ~/.local/share/wpdesk)\n"
-    "  --wait SECONDS            how long a command that writes waits for another wpdesk\n"
-    "                            writing the same desktop (default 10)\n"
-    "  --trace                   show the class library's entry trace\n"
-    "  --spy                     show the platform calls and messages of each command\n"
-    "  --help                    this help\n";
+std::string GlobalOptionsHelp()
+{
+    return "Global options (before the command):\n" + OptionLines(kGlobalOptions);
+}
 
 std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,
                                                 std::vector<std::string> &rest, std::string &error)
@@ -160,6 +239,10 @@ std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> wor
         };
         if (name == "--help" || name == "-h") {
             options.help = true;
+        } else if (name == "--version") {
+            options.version = true;
+        } else if (name == "--quiet" || name == "-q") {
+            options.quiet = true;
         } else if (name == "--trace") {
             options.trace = true;
         } else if (name == "--spy") {

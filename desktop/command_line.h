@@ -14,9 +14,10 @@ namespace desktop
 {
 
 struct OptionSyntax {
-    std::string_view name;  // "--view"
-    std::string_view value; // "VIEW"; empty for an option that takes no value
-    std::string_view help;
+    std::string_view name;           // "--view"
+    std::string_view value;          // "VIEW"; empty for an option that takes no value
+    std::string_view help;           // wrapped to the width of the help
+    std::string_view shortName = {}; // "-q", the same option
 };
 
 struct CommandSyntax {
@@ -39,11 +40,18 @@ struct ParsedCommand {
 
 // `words` are what follows the command word. "--name=value" and "--name value" both work;
 // "--" ends the options. Nothing, with `error` set, when the words do not fit the command.
+// Arguments and option values that name an object or a folder (OBJECT, TITLE, FOLDER, NAME,
+// WINDOW) are names: one given in double quotes is read as listings print names, with escapes
+// (text::Unquoted), so that any name a listing shows can be given back as it is shown.
 std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,
                                           std::span<const std::string> words, std::string &error);
 
-// "open OBJECT [--view VIEW] [--hold KEY]"
-std::string UsageLine(const CommandSyntax &syntax);
+// Help is written for a terminal of this many columns.
+constexpr std::size_t kHelpColumns = 80;
+
+// "open OBJECT [--view VIEW] [--hold KEY]", for a line that has `lead` columns before it; a
+// usage too long for the line goes on below, under the first argument.
+std::string UsageLine(const CommandSyntax &syntax, std::size_t lead = 0);
 // The usage line, the summary, the details and one line per option.
 std::string HelpText(const CommandSyntax &syntax);
 
@@ -51,13 +59,16 @@ struct GlobalOptions {
     std::optional<std::string> desktop;
     bool trace = false;
     bool spy = false;
+    bool quiet = false; // no window lists or drawings
     bool help = false;
+    bool version = false;
     std::chrono::milliseconds wait{10000};
 };
 
 // The options before the command word; `rest` receives the command word and what follows it.
 std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,
                                                 std::vector<std::string> &rest, std::string &error);
-extern const std::string_view kGlobalOptionsHelp;
+// "Global options (before the command):" and one line per option.
+std::string GlobalOptionsHelp();
 
 } // namespace desktop

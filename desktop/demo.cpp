@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "command_line.h"
 #include "commands/commands.h"
 #include "outcome.h"
 #include "session.h"
+#include "wrapped_text.h"
 
 extern char **environ;
 
@@ -61,10 +63,18 @@ std::string CommandText(const std::vector<std::string> &words)
         return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_./=:,", c);
     };
     std::string text = "$ wpdesk";
-    for (const std::string &word : words)
-        text += " " + (!word.empty() && std::all_of(word.begin(), word.end(), plain)
-                           ? word
-                           : "'" + word + "'");
+    std::size_t column = text.size();
+    for (const std::string &word : words) {
+        std::string shown =
+            !word.empty() && std::all_of(word.begin(), word.end(), plain) ? word : "'" + word + "'";
+        // A long command goes on below, as a shell reads a line that ends in a backslash.
+        if (column + 1 + shown.size() + 2 > kHelpColumns) {
+            text += " \\\n   ";
+            column = 3;
+        }
+        text += " " + shown;
+        column += 1 + shown.size();
+    }
     return text;
 }
 
@@ -78,7 +88,8 @@ class Tour
 
     void Step(const std::string &title, const std::string &text)
     {
-        std::cout << "\n== " << ++step_ << ". " << title << " ==\n" << text << "\n";
+        std::cout << "\n== " << ++step_ << ". " << title << " ==\n"
+                  << Wrapped(text, kHelpColumns) << "\n";
     }
 
     // A command of this process, as `wpdesk --desktop DIR WORDS...` runs it.
@@ -91,13 +102,18 @@ class Tour
     // The same command in a new process; its output, relayed as it comes.
     std::optional<std::string> RunProcess(const std::vector<std::string> &words)
     {
-        std::vector<std::string> argv{"wpdesk", "--desktop", directory_};
+        std::vector<std::string> shown;
         if (globals_.trace)
-            argv.push_back("--trace");
+            shown.push_back("--trace");
         if (globals_.spy)
-            argv.push_back("--spy");
-        argv.insert(argv.end(), words.begin(), words.end());
-        std::cout << "\n" << CommandText({argv.begin() + 1, argv.end()}) << "   (a new process)\n";
+            shown.push_back("--spy");
+        if (globals_.quiet)
+            shown.push_back("--quiet");
+        shown.insert(shown.end(), words.begin(), words.end());
+        // On the tour's desktop, as the commands before; only that is not shown.
+        std::vector<std::string> argv{"wpdesk", "--desktop", directory_};
+        argv.insert(argv.end(), shown.begin(), shown.end());
+        std::cout << "\n" << CommandText(shown) << "   (a new process)\n";
         std::cout.flush();
         return Spawn(argv);
     }
@@ -163,21 +179,21 @@ bool Tell(Tour &tour)
     const std::string stayed = "the folder window \"Programs\" stayed open";
     std::string marker = tour.Directory() + "/edited";
 
-    std::cout << "A tour of the WPTessik class: a program object that can close the folder "
-                 "window it is\nopened from. The desktop for it is new, in "
-              << tour.Directory() << ", and is removed at the end.\n";
+    std::cout << "A tour of the WPTessik class: a program object that can close the folder\n"
+                 "window it is opened from. The desktop for it is new and is removed at the end:\n"
+              << tour.Directory() << "\n";
     tour.Step("A new desktop",
               "It has the WPTessik class library registered and two folders. Two program "
-              "objects go into\n\"Programs\".");
+              "objects go into \"Programs\".");
     if (!tour.Run({"create", "WPTessik", "Clock", "--in", "Programs", "--setup", "EXENAME=true"}) ||
         !tour.Run({"create", "WPTessik", "Editor", "--in", "Programs", "--setup",
-                   "EXENAME=touch;PARAMETERS=\"" + marker + "\""}) ||
+                   "EXENAME=touch;PARAMETERS=edited"}) ||
         !tour.Run({"list"}))
         return false;
 
     tour.Step("The folder-closing key",
               "Holding the folder-closing key down while an object opens closes the folder "
-              "window it is\nopened from. Until one is chosen, the key is Shift.");
+              "window it is opened from. Until one is chosen, the key is Shift.");
     tour.Reset();
     if (!tour.Run({"open", "Clock", "--hold", "Shift"}) || !tour.Expect(!tour.FolderOpen(), closed))
         return false;
@@ -193,7 +209,7 @@ bool Tell(Tour &tour)
 
     tour.Step("Closing when the settings notebook opens",
               "Each object has two options on page 1 of the \"Folder\" tab of its settings "
-              "notebook. With\n\"opening settings notebook\" ticked, opening the notebook closes "
+              "notebook. With \"opening settings notebook\" ticked, opening the notebook closes "
               "the folder.");
     if (!tour.Run({"settings", "Editor", "--close-on-settings", "on"}))
         return false;
@@ -204,7 +220,7 @@ bool Tell(Tour &tour)
 
     tour.Step("Closing when the program starts",
               "With \"executing program\" ticked, starting the object's program closes the "
-              "folder. The\nprogram is real: it makes a file.");
+              "folder. The program is real: it makes a file.");
     if (!tour.Run({"settings", "Editor", "--close-on-run", "on"}))
         return false;
     tour.Reset();
@@ -215,14 +231,14 @@ bool Tell(Tour &tour)
 
     tour.Step("Choosing the key",
               "Page 2 of the \"Folder\" tab chooses the folder-closing key of every WPTessik "
-              "object on the\ndesktop, kept in the user profile.");
+              "object on the desktop, kept in the user profile.");
     tour.Reset();
     if (!tour.Run({"settings", "Clock", "--key", "F12"}))
         return false;
 
     tour.Step("The key in a new process",
               "Every open reads the key from the profile afresh, so another wpdesk process "
-              "uses F12 now,\nand Shift no longer closes the folder.");
+              "uses F12 now, and Shift no longer closes the folder.");
     auto withF12 = tour.RunProcess({"open", "Clock", "--hold", "F12"});
     if (!withF12 ||
         !tour.Expect(withF12->find("Closed: \"Programs\"") != std::string::npos, closed))
@@ -251,15 +267,25 @@ int RunDemo(const GlobalOptions &globals)
     auto directory = MakeDemoDirectory(error);
     if (!directory)
         return Failure(error);
+    // The tour works in its desktop's directory, where its program makes its file: the
+    // commands it shows stay short enough to read.
+    std::error_code ec;
+    const std::filesystem::path started = std::filesystem::current_path(ec);
+    std::filesystem::current_path(*directory, ec);
     bool told = false;
     {
-        auto session = Session::Open(
-            {.directory = *directory, .wait = globals.wait, .spy = globals.spy}, error);
+        auto session = Session::Open({.directory = *directory,
+                                      .wait = globals.wait,
+                                      .spy = globals.spy,
+                                      .quiet = globals.quiet},
+                                     error);
         if (!session)
             return Failure(error);
         Tour tour(*session, globals);
         told = Tell(tour) && !tour.Failed();
     }
+    if (!started.empty())
+        std::filesystem::current_path(started, ec);
     RemoveDemoDirectory();
     if (!told)
         return Failure("the tour did not go as it should; see above");

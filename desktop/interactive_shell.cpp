@@ -99,7 +99,7 @@ void PrintHelp(const std::vector<const Command *> &commands)
 {
     std::cout << "Commands (each with --help):\n";
     for (const Command *command : commands)
-        std::cout << "  " << UsageLine(command->syntax) << "\n";
+        std::cout << "  " << UsageLine(command->syntax, 2) << "\n";
     std::cout << "  help\n  quit\n"
               << "A word with blanks goes in double quotes: open \"My Editor\"\n";
 }

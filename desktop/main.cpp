@@ -1,5 +1,6 @@
 // wpdesk: the desktop a user runs the WPTessik class on. Parses the command line, opens the
 // desktop and runs one command, the interactive shell or the demo.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "commands/commands.h"
 #include "demo.h"
 #include "desktop_directory.h"
+#include "help.h"
 #include "interactive_shell.h"
 #include "outcome.h"
 #include "som/som.h"
@@ -28,20 +30,9 @@ void ReportRuntimeError(int code, PCSZ fileName, int lineNum)
     std::exit(kExitFailure);
 }
 
-void PrintHelp()
+int TraceToStandardError(char c)
 {
-    std::cout << "usage: wpdesk [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n\n"
-                 "A desktop of program objects kept in a directory. Objects of the class WPTessik "
-                 "can close\nthe folder window they are opened from.\n\nCommands:\n";
-    auto line = [](const CommandSyntax &syntax) {
-        std::cout << "  " << UsageLine(syntax) << "\n      " << syntax.summary << "\n";
-    };
-    for (const Command *command : DesktopCommands())
-        line(command->syntax);
-    line(CheckSyntax());
-    line(ShellSyntax());
-    line(DemoSyntax());
-    std::cout << "\n" << kGlobalOptionsHelp << "\nEach command has its own --help.\n";
+    return std::fputc(c, stderr) == EOF ? 0 : 1;
 }
 
 std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, std::string &error)
@@ -49,8 +40,9 @@ std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, std::string &
     auto directory = DesktopDirectory(globals.desktop, error);
     if (!directory)
         return nullptr;
-    return Session::Open({.directory = *directory, .wait = globals.wait, .spy = globals.spy},
-                         error);
+    return Session::Open(
+        {.directory = *directory, .wait = globals.wait, .spy = globals.spy, .quiet = globals.quiet},
+        error);
 }
 
 // The command's arguments; nothing when they are wrong (with the usage error in `status`) or
@@ -84,6 +76,10 @@ int Main(const std::vector<std::string> &arguments)
         PrintHelp();
         return kExitOk;
     }
+    if (globals->version) {
+        std::cout << "wpdesk " << WPDESK_VERSION << "\n";
+        return kExitOk;
+    }
     if (words.empty())
         return UsageError("no command given");
     SOM_TraceLevel = globals->trace ? 1 : 0;
@@ -94,15 +90,23 @@ int Main(const std::vector<std::string> &arguments)
         return Parse(DemoSyntax(), words, status) ? RunDemo(*globals) : status;
     if (name == CheckSyntax().name)
         return Parse(CheckSyntax(), words, status) ? RunCheck(*globals) : status;
+    if (name == HelpSyntax().name) {
+        auto parsed = Parse(HelpSyntax(), words, status);
+        return parsed ? RunHelp(*parsed) : status;
+    }
     const Command *command = FindCommand(DesktopCommands(), name);
     const CommandSyntax *syntax = command                    ? &command->syntax
                               : name == ShellSyntax().name ? &ShellSyntax()
                                                          : nullptr;
     if (!syntax)
-        return UsageError("unknown command " + text::Quoted(name));
+        return UsageError("unknown command " + text::Quoted(name) + CommandHint(name));
     auto parsed = Parse(*syntax, words, status);
     if (!parsed)
         return status;
+    // Standard output holds the JSON alone, from the first class loaded to the last object
+    // released; the class's trace goes beside it.
+    if (parsed->Has("--json"))
+        SOMOutCharRoutine = TraceToStandardError;
     auto session = OpenSession(*globals, error);
     if (!session)
         return Failure(error);
@@ -114,5 +118,6 @@ int Main(const std::vector<std::string> &arguments)
 
 int main(int argc, char **argv)
 {
-    return desktop::Main(std::vector<std::string>(argv + 1, argv + argc));
+    int status = desktop::Main(std::vector<std::string>(argv + 1, argv + argc));
+    return desktop::OutputWritten(status);
 }

@@ -6,7 +6,7 @@
 namespace desktop
 {
 
-std::string ProgramText(WPObject *obj)
+std::string Program(WPObject *obj)
 {
     if (!WPProgramClassData.classObject ||
         !SOM_Resolve(obj, SOMObject, somIsA)(obj, WPProgramClassData.classObject))
@@ -20,7 +20,12 @@ std::string ProgramText(WPObject *obj)
         text += std::string(" ") + szParameters;
     if (*szStartupDir)
         text += std::string(" (in ") + szStartupDir + ")";
-    return text::Printable(text);
+    return text;
+}
+
+std::string ProgramText(WPObject *obj)
+{
+    return text::Printable(Program(obj));
 }
 
 std::vector<std::string> DescribeOptions(WPObject *obj)

@@ -12,6 +12,8 @@ namespace desktop
 
 // "touch /tmp/x" (with " (in DIR)" when a working directory is set); empty for an object that
 // is no program object.
+std::string Program(WPObject *obj);
+// The same, printable.
 std::string ProgramText(WPObject *obj);
 
 // One line per option: "program: ...", "close folder upon: ...".

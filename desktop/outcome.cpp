@@ -1,5 +1,6 @@
 #include "outcome.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "db/damage.h"
@@ -17,6 +18,17 @@ int Failure(std::string_view message)
     else
         std::cerr << "wpdesk: " << message << '\n';
     return kExitFailure;
+}
+
+int OutputWritten(int status)
+{
+    // A write that failed earlier leaves the stream bad and the file's error set.
+    std::cout.flush();
+    bool written = std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (written)
+        return status;
+    std::cerr << "wpdesk: cannot write to standard output\n";
+    return status == kExitOk ? kExitFailure : status;
 }
 
 int UsageError(std::string_view message, std::string_view command)

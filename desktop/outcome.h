@@ -15,5 +15,8 @@ enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 int Failure(std::string_view message);
 // Prints "wpdesk: MESSAGE" with a pointer to the help of `command` and answers kExitUsage.
 int UsageError(std::string_view message, std::string_view command = {});
+// The run's status once its output is out: a failure when standard output could not take all of
+// it (a full disk, a closed pipe), so that a script never takes cut output for the whole.
+int OutputWritten(int status);
 
 } // namespace desktop

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/display_width.h"
 #include "base/printable_text.h"
 #include "win/win_host.h"
 
@@ -31,23 +32,35 @@ CellRect ToCells(const win::host::WindowInfo &item, LONG pageHeight)
             Cells(item.x + item.cx, kUnitsPerColumn) - 1};
 }
 
+// Character cells, as a terminal has them: a wide letter takes two, the second of which is
+// marked as its continuation and prints as nothing.
 class Canvas
 {
   public:
-    Canvas(int rows, int columns) : rows_(rows, std::string(columns, ' ')) {}
+    Canvas(int rows, int columns) : rows_(rows, std::vector<Cell>(columns)) {}
 
-    // Text from (row, column) on, cut at the end of the item (`last`) and of the canvas.
+    // Text from (row, column) on, cut before a letter that would pass the end of the item
+    // (`last`) or of the canvas.
     void Text(int row, int column, const std::string &text, int last)
     {
         if (row < 0 || row >= static_cast<int>(rows_.size()))
             return;
-        std::string &line = rows_[row];
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            int at = column + static_cast<int>(i);
-            if (at > last || at >= static_cast<int>(line.size()))
+        std::vector<Cell> &line = rows_[row];
+        last = std::min(last, static_cast<int>(line.size()) - 1);
+        int at = column;
+        for (const text::Glyph &glyph : text::Glyphs(text)) {
+            if (glyph.width == 0)
+                continue; // a mark on nothing has no cell to go in
+            if (at + glyph.width - 1 > last)
                 break;
-            if (at >= 0)
-                line[at] = text[i];
+            if (at >= 0) {
+                for (int i = 0; i < glyph.width; ++i)
+                    Clear(line, at + i);
+                line[at].text = glyph.bytes;
+                for (int i = 1; i < glyph.width; ++i)
+                    line[at + i].continuation = true;
+            }
+            at += glyph.width;
         }
     }
 
@@ -71,14 +84,35 @@ class Canvas
     {
         std::size_t width = rows_.empty() ? 0 : rows_.front().size();
         std::vector<std::string> lines{"+" + std::string(width, '-') + "+"};
-        for (const std::string &row : rows_)
-            lines.push_back("|" + row + "|");
+        for (const std::vector<Cell> &row : rows_) {
+            std::string line = "|";
+            for (const Cell &cell : row)
+                if (!cell.continuation)
+                    line += cell.text;
+            lines.push_back(line + "|");
+        }
         lines.push_back(lines.front());
         return lines;
     }
 
   private:
-    std::vector<std::string> rows_;
+    struct Cell {
+        std::string text = " ";
+        bool continuation = false;
+    };
+
+    // Empties a cell; a wide letter that covers it goes as a whole, its other cell blank.
+    static void Clear(std::vector<Cell> &line, int at)
+    {
+        int first = at;
+        while (first > 0 && line[first].continuation)
+            --first;
+        for (int i = first;
+             i < static_cast<int>(line.size()) && (i == first || line[i].continuation); ++i)
+            line[i] = Cell{};
+    }
+
+    std::vector<std::vector<Cell>> rows_;
 };
 
 bool IsGroupBox(const win::host::WindowInfo &item)
@@ -101,7 +135,7 @@ std::string Face(const win::host::WindowInfo &item, int width)
     if (item.className == WC_COMBOBOX) {
         // A drop-down list shows its text and its button; the list itself is rolled up.
         std::string face = "[" + shown;
-        int fill = std::max(width - 4 - static_cast<int>(shown.size()), 1);
+        int fill = std::max(width - 4 - static_cast<int>(text::DisplayWidth(shown)), 1);
         return face + std::string(fill, ' ') + "|v]";
     }
     return shown;

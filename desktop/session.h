@@ -24,6 +24,7 @@ struct SessionOptions {
     std::filesystem::path directory;
     std::chrono::milliseconds wait{10000}; // for the write lock
     bool spy = false;                      // print each command's platform calls
+    bool quiet = false;                    // leave out window lists and page drawings
 };
 
 class Session

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/display_width.h"
 #include "base/printable_text.h"
 #include "shell/shell_host.h"
 #include "win/win_host.h"
@@ -64,8 +65,9 @@ void PrintWindows(std::ostream &out, const std::string &heading,
         out << "  (none)\n";
     int number = 1;
     for (const WindowLine &window : windows) {
+        // Padded by display columns, so that the kinds line up below titles in any script.
         std::string title = text::Quoted(window.title);
-        title.resize(std::max<std::size_t>(title.size() + 2, 22), ' ');
+        title = text::PadToWidth(title, std::max<std::size_t>(text::DisplayWidth(title) + 2, 22));
         std::string kind = window.kind;
         std::string marks;
         if (window.active)
@@ -73,25 +75,40 @@ void PrintWindows(std::ostream &out, const std::string &heading,
         if (window.focus)
             marks += marks.empty() ? "focus" : ", focus";
         if (!marks.empty())
-            kind.resize(std::max<std::size_t>(kind.size() + 2, 36), ' ');
+            kind = text::PadToWidth(kind, std::max<std::size_t>(text::DisplayWidth(kind) + 2, 36));
         out << "  " << number++ << ". " << title << kind << marks << "\n";
     }
+}
+
+std::vector<WindowLine> ClosedWindows(const std::vector<WindowLine> &before,
+                                      const std::vector<WindowLine> &after)
+{
+    std::vector<WindowLine> closed;
+    for (const WindowLine &window : before)
+        if (std::none_of(after.begin(), after.end(),
+                         [&](const WindowLine &w) { return w.frame == window.frame; }))
+            closed.push_back(window);
+    return closed;
 }
 
 void PrintClosed(std::ostream &out, const std::vector<WindowLine> &before,
                  const std::vector<WindowLine> &after)
 {
-    bool any = false;
-    for (const WindowLine &window : before) {
-        bool kept = std::any_of(after.begin(), after.end(),
-                                [&](const WindowLine &w) { return w.frame == window.frame; });
-        if (!kept) {
-            out << "Closed: " << text::Quoted(window.title) << "\n";
-            any = true;
-        }
-    }
-    if (!any)
+    auto closed = ClosedWindows(before, after);
+    for (const WindowLine &window : closed)
+        out << "Closed: " << text::Quoted(window.title) << "\n";
+    if (closed.empty())
         out << "Closed: nothing\n";
+}
+
+void WriteWindows(JsonWriter &json, const std::vector<WindowLine> &windows)
+{
+    json.BeginArray();
+    for (const WindowLine &window : windows) {
+        json.BeginObject().Key("title").String(window.title).Key("kind").String(window.kind);
+        json.Key("active").Bool(window.active).Key("focus").Bool(window.focus).EndObject();
+    }
+    json.EndArray();
 }
 
 } // namespace desktop

@@ -8,6 +8,7 @@
 
 #include "base/types.h"
 #include "desktop_windows.h"
+#include "json_writer.h"
 
 namespace desktop
 {
@@ -26,8 +27,14 @@ std::vector<WindowLine> TopLevelWindows(const DesktopWindows &desktop);
 // Under `heading`, e.g. "Before the open": "Before the open, topmost first:".
 void PrintWindows(std::ostream &out, const std::string &heading,
                   const std::vector<WindowLine> &windows);
+// The windows of `before` that are gone from `after`.
+std::vector<WindowLine> ClosedWindows(const std::vector<WindowLine> &before,
+                                      const std::vector<WindowLine> &after);
 // "Closed: "Programs"" for each window of `before` that is gone, or "Closed: nothing".
 void PrintClosed(std::ostream &out, const std::vector<WindowLine> &before,
                  const std::vector<WindowLine> &after);
+
+// An array of {"title", "kind", "active", "focus"}, topmost first.
+void WriteWindows(JsonWriter &json, const std::vector<WindowLine> &windows);
 
 } // namespace desktop

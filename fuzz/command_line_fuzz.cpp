@@ -1,11 +1,13 @@
 // wpdesk's command line: the input is a program's arguments separated by null bytes, and also a
 // line typed into the interactive shell. Either goes through the global options and then the
-// syntax of the command it names, as wpdesk reads them.
+// syntax of the command it names, as wpdesk reads them. The input as a name also goes through its
+// printed form and back.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "commands/commands.h"
 #include "interactive_shell.h"
 #include "shell/program_process.h"
@@ -53,5 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string text(reinterpret_cast<const char *>(data), size);
     Parse(SplitAtNulls(text));
     Parse(shell::SplitParameters(text.substr(0, text.find('\n'))));
+    // Whatever a listing prints as a name reads back to that name.
+    std::string error;
+    if (text::Unquoted(text::Quoted(text), error) != text)
+        std::abort();
     return 0;
 }

@@ -15,8 +15,8 @@ const CommandSyntax &CheckSyntax()
         .name = "check",
         .summary = "Checks the whole desktop file for damage.",
         .details = "Every page, row and index of the desktop's file is read, which takes time on "
-                   "a large desktop;\nnothing is written. Exits 0 when the desktop is whole and 1 "
-                   "when it is damaged or cannot\nbe read."};
+                   "a large desktop; nothing is written. Exits 0 when the desktop is whole and 1 "
+                   "when it is damaged or cannot be read."};
     return syntax;
 }
 

@@ -5,6 +5,7 @@
 #include "base/printable_text.h"
 #include "class_loading.h"
 #include "commands/commands.h"
+#include "json_writer.h"
 #include "outcome.h"
 
 namespace desktop
@@ -12,9 +13,30 @@ namespace desktop
 namespace
 {
 
-int Run(Session &session, const ParsedCommand &)
+void WriteClasses(const std::vector<ClassEntry> &classes)
+{
+    JsonWriter json(std::cout);
+    json.BeginObject().Key("classes").BeginArray();
+    for (const ClassEntry &entry : classes) {
+        std::string error;
+        SOMClass *cls = LoadClass(entry.name, error);
+        json.BeginObject().Key("name").String(entry.name).Key("module").String(entry.module);
+        json.Key("title");
+        cls ? json.String(M_WPObject_wpclsQueryTitle(cls)) : json.Null();
+        json.Key("error");
+        cls ? json.Null() : json.String(error);
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+}
+
+int Run(Session &session, const ParsedCommand &command)
 {
     auto classes = session.Store().Classes();
+    if (command.Has("--json")) {
+        WriteClasses(classes);
+        return kExitOk;
+    }
     if (classes.empty())
         std::cout << "No class is registered.\n";
     for (const ClassEntry &entry : classes) {
@@ -33,7 +55,13 @@ const Command &ClassesCommand()
 {
     static const Command command{
         .syntax = {.name = "classes",
-                 .summary = "Lists the registered classes with their titles and class libraries."},
+                 .options = {{"--json", "", "the list as one JSON object"}},
+                 .summary = "Lists the registered classes with their titles and class libraries.",
+                 .details = "With --json, standard output is one JSON object:\n"
+                            "  {\"classes\": [{\"name\": \"WPTessik\", \"module\": FILE, "
+                            "\"title\": \"Tessik\" or null,\n"
+                            "                \"error\": null or why the class cannot be "
+                            "had}...]}"},
         .run = Run};
     return command;
 }

@@ -1,5 +1,7 @@
 #include "commands/command_support.h"
 
+#include "closest_names.h"
+
 namespace desktop
 {
 
@@ -7,8 +9,17 @@ std::optional<shell::ObjectRecord> StoredObject(const std::string &title, std::s
 {
     auto record = shell::FindObject(title);
     if (!record)
-        error = "no object " + Quoted(title) + " on this desktop";
+        error =
+            "no object " + Quoted(title) + " on this desktop" + DidYouMean(title, ObjectTitles());
     return record;
+}
+
+std::vector<std::string> ObjectTitles()
+{
+    std::vector<std::string> titles;
+    for (const shell::ObjectRecord &record : shell::ListObjects())
+        titles.push_back(record.title);
+    return titles;
 }
 
 std::optional<bool> OnOff(std::string_view value)

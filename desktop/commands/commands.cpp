@@ -12,12 +12,12 @@ namespace desktop
 namespace
 {
 
-void PrintRecord()
+void PrintRecord(std::ostream &out)
 {
     const auto &calls = spy::Calls();
-    std::cout << "Recorded calls (" << calls.size() << "):\n";
+    out << "Recorded calls (" << calls.size() << "):\n";
     for (const spy::Call &call : calls)
-        std::cout << "  " << spy::Format(call) << "\n";
+        out << "  " << spy::Format(call) << "\n";
 }
 
 } // namespace
@@ -50,7 +50,8 @@ int Execute(Session &session, const Command &command, const ParsedCommand &parse
     int status = command.run(session, parsed);
     if (spying) {
         spy::Stop();
-        PrintRecord();
+        // Beside JSON, not in it.
+        PrintRecord(parsed.Has("--json") ? std::cerr : std::cout);
     }
     session.ReleaseIdleObjects();
     std::cout.flush();

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "class_loading.h"
+#include "closest_names.h"
 #include "commands/command_support.h"
 #include "commands/commands.h"
 #include "desktop_windows.h"
@@ -22,7 +23,8 @@ int Run(Session &session, const ParsedCommand &command)
     if (title.empty())
         return UsageError("an object needs a title", "create");
     if (!session.Store().HasFolder(folder))
-        return Failure("no folder " + Quoted(folder) + " on this desktop");
+        return Failure("no folder " + Quoted(folder) + " on this desktop" +
+                       DidYouMean(folder, session.Store().Folders()));
     if (shell::FindObject(title))
         return Failure("an object " + Quoted(title) + " exists already");
     std::string error;

@@ -5,11 +5,14 @@
 #include <map>
 
 #include "class_loading.h"
+#include "closest_names.h"
 #include "closing_key.h"
 #include "commands/command_support.h"
 #include "commands/commands.h"
+#include "json_writer.h"
 #include "object_options.h"
 #include "outcome.h"
+#include "wptessik_access.h"
 
 namespace desktop
 {
@@ -18,6 +21,36 @@ namespace
 
 // The object's options, asked of the object itself; it is restored for that and released again
 // unless one of its views is open. An object whose class cannot be had is listed all the same.
+// {"settings": true, "running": false}; null for an object that is no WPTessik.
+void WriteFolderClose(JsonWriter &json, WPObject *obj)
+{
+    std::optional<ULONG> flags;
+    if (obj)
+        flags = QueryFolderClose(obj);
+    if (!flags) {
+        json.Null();
+        return;
+    }
+    json.BeginObject().Key("settings").Bool(*flags & FOLDERCLOSE_ON_SETTINGS);
+    json.Key("running").Bool(*flags & FOLDERCLOSE_ON_RUN).EndObject();
+}
+
+void WriteObject(JsonWriter &json, Session &session, const shell::ObjectRecord &record)
+{
+    json.BeginObject().Key("title").String(record.title).Key("class").String(record.className);
+    std::string error;
+    WPObject *obj = LoadClass(record.className, error) ? session.Object(record, error) : nullptr;
+    json.Key("error");
+    obj ? json.Null() : json.String(error);
+    std::string program = obj ? Program(obj) : "";
+    json.Key("program");
+    program.empty() ? json.Null() : json.String(program);
+    json.Key("folderClose");
+    WriteFolderClose(json, obj);
+    json.EndObject();
+    session.ReleaseIdleObjects();
+}
+
 void PrintObject(Session &session, const shell::ObjectRecord &record)
 {
     std::cout << "  " << Quoted(record.title) << "  (" << text::Printable(record.className)
@@ -49,8 +82,27 @@ int Run(Session &session, const ParsedCommand &command)
     if (!command.arguments.empty()) {
         const std::string &folder = command.arguments[0];
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            return Failure("no folder " + Quoted(folder) + " on this desktop");
+            return Failure("no folder " + Quoted(folder) + " on this desktop" +
+                           DidYouMean(folder, folders));
         folders = {folder};
+    }
+    if (command.Has("--json")) {
+        JsonWriter json(std::cout);
+        json.BeginObject()
+            .Key("desktop")
+            .String(session.Store().Directory().string())
+            .Key("folderClosingKey")
+            .String(FolderClosingKeyText())
+            .Key("folders")
+            .BeginArray();
+        for (const std::string &folder : folders) {
+            json.BeginObject().Key("name").String(folder).Key("objects").BeginArray();
+            for (const shell::ObjectRecord &record : contents[folder])
+                WriteObject(json, session, record);
+            json.EndArray().EndObject();
+        }
+        json.EndArray().EndObject();
+        return kExitOk;
     }
 
     std::cout << "Desktop: " << text::Printable(session.Store().Directory().string()) << "\n"
@@ -72,9 +124,18 @@ const Command &ListCommand()
     static const Command command{
         .syntax = {.name = "list",
                  .arguments = {"[FOLDER]"},
+                 .options = {{"--json", "", "the list as one JSON object"}},
                  .summary = "Lists the folders, their objects and the folder-closing key.",
                  .details = "Each object is shown with its class and stored options; FOLDER "
-                            "limits the list to\none folder."},
+                            "limits the list to one folder.\n\n"
+                            "With --json, standard output is one JSON object:\n"
+                            "  {\"desktop\": DIR, \"folderClosingKey\": \"F12\",\n"
+                            "   \"folders\": [{\"name\": NAME, \"objects\": [\n"
+                            "     {\"title\": TITLE, \"class\": \"WPTessik\",\n"
+                            "      \"error\": null or why the object cannot be had,\n"
+                            "      \"program\": \"touch /tmp/x\" or null,\n"
+                            "      \"folderClose\": {\"settings\": false, \"running\": true} or "
+                            "null}...]}...]}"},
         .run = Run};
     return command;
 }

@@ -3,11 +3,15 @@
 // Naming a folder instead opens the folder's window.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
+#include <set>
 
+#include "closest_names.h"
 #include "commands/command_support.h"
 #include "commands/commands.h"
+#include "json_writer.h"
 #include "keys.h"
 #include "notebook_view.h"
 #include "object_options.h"
@@ -61,11 +65,12 @@ std::string Ending(std::optional<int> status)
     return "it was ended by signal " + std::to_string(WTERMSIG(*status));
 }
 
-// What the opened view shows: the notebook, or the program that runs.
-void ShowView(WPObject *obj, HWND view)
+// What the opened view shows: the notebook (unless quiet), or the program that runs.
+void ShowView(WPObject *obj, HWND view, bool quiet)
 {
     if (HWND notebook = NotebookOf(view)) {
-        PrintNotebook(std::cout, notebook);
+        if (!quiet)
+            PrintNotebook(std::cout, notebook);
     } else if (pid_t pid = shell::ProcessOfView(view)) {
         std::cout << "Started " << ProgramText(obj) << " as process " << pid << "; ";
         std::cout.flush();
@@ -73,13 +78,93 @@ void ShowView(WPObject *obj, HWND view)
     }
 }
 
-int OpenFolderWindow(Session &session, const std::string &folder)
+// The view asked for; {"name": "settings", "number": 2}.
+void WriteView(JsonWriter &json, ULONG view)
 {
-    if (!ActivateFolder(session, folder))
+    json.BeginObject().Key("name").String(ViewName(view)).Key("number").Number(view).EndObject();
+}
+
+// The program the view started and how it ended: {"pid", "status": "running", "exited" (with
+// "exitCode") or "signalled" (with "signal")}, waited for as long as the text waits; null when
+// the view started no program.
+void WriteProcess(JsonWriter &json, HWND view)
+{
+    pid_t pid = view ? shell::ProcessOfView(view) : 0;
+    if (!pid) {
+        json.Null();
+        return;
+    }
+    json.BeginObject().Key("pid").Number(pid).Key("status");
+    std::optional<int> status = shell::WaitForProgram(pid, kProgramWait);
+    if (!status)
+        json.String("running");
+    else if (WIFEXITED(*status))
+        json.String("exited").Key("exitCode").Number(WEXITSTATUS(*status));
+    else
+        json.String("signalled").Key("signal").Number(WTERMSIG(*status));
+    json.EndObject();
+}
+
+// What an open did, for scripts: one JSON object (see the command's help).
+void WriteOpen(Session &session, const std::optional<std::string> &object,
+               const std::string &folder, std::optional<ULONG> view, std::optional<LONG> key,
+               const std::vector<WindowLine> &before, const std::vector<WindowLine> &after,
+               HWND opened)
+{
+    JsonWriter json(std::cout);
+    json.BeginObject().Key("object");
+    object ? json.String(*object) : json.Null();
+    json.Key("folder").String(folder).Key("view");
+    if (view)
+        WriteView(json, *view);
+    else
+        json.Null();
+    std::set<LONG> held = session.HeldKeys();
+    if (key)
+        held.insert(*key);
+    json.Key("heldKeys").BeginArray();
+    for (LONG vkey : held)
+        json.String(KeyName(vkey));
+    json.EndArray();
+    json.Key("before");
+    WriteWindows(json, before);
+    json.Key("after");
+    WriteWindows(json, after);
+    json.Key("closed").BeginArray();
+    for (const WindowLine &window : ClosedWindows(before, after))
+        json.String(window.title);
+    json.EndArray().Key("active");
+    auto active = std::find_if(after.begin(), after.end(), [](auto &w) { return w.active; });
+    active != after.end() ? json.String(active->title) : json.Null();
+    json.Key("opened").Bool(opened != 0).Key("process");
+    WriteProcess(json, opened);
+    json.EndObject();
+}
+
+int OpenFolderWindow(Session &session, const std::string &folder, bool json)
+{
+    auto before = TopLevelWindows(session.Windows());
+    HWND container = ActivateFolder(session, folder);
+    if (json)
+        WriteOpen(session, std::nullopt, folder, std::nullopt, std::nullopt, before,
+                  TopLevelWindows(session.Windows()), container);
+    if (!container)
         return Failure("cannot open the window of the folder " + Quoted(folder));
+    if (json)
+        return kExitOk;
     std::cout << "Opened the folder " << Quoted(folder) << "\n";
-    PrintWindows(std::cout, "Windows", TopLevelWindows(session.Windows()));
+    if (!session.Options().quiet)
+        PrintWindows(std::cout, "Windows", TopLevelWindows(session.Windows()));
     return kExitOk;
+}
+
+// Titles and folder names, for a name that names neither.
+std::vector<std::string> ObjectsAndFolders(Session &session)
+{
+    std::vector<std::string> names = session.Store().Folders();
+    for (std::string &title : ObjectTitles())
+        names.push_back(std::move(title));
+    return names;
 }
 
 int Run(Session &session, const ParsedCommand &command)
@@ -95,12 +180,15 @@ int Run(Session &session, const ParsedCommand &command)
             return UsageError(UnknownKey(*name), "open");
     }
 
+    const bool json = command.Has("--json");
+    const bool quiet = session.Options().quiet;
     std::string error;
     auto record = shell::FindObject(title);
     if (!record && session.Store().HasFolder(title))
-        return OpenFolderWindow(session, title);
+        return OpenFolderWindow(session, title, json);
     if (!record)
-        return Failure("no object or folder " + Quoted(title) + " on this desktop");
+        return Failure("no object or folder " + Quoted(title) + " on this desktop" +
+                       DidYouMean(title, ObjectsAndFolders(session)));
     WPObject *obj = session.Object(*record, error);
     if (!obj)
         return Failure(error);
@@ -109,21 +197,31 @@ int Run(Session &session, const ParsedCommand &command)
         return Failure("cannot open the window of the folder " + Quoted(record->folder));
 
     auto before = TopLevelWindows(session.Windows());
-    PrintWindows(std::cout, "Before the open", before);
-    std::cout << "Opening " << Quoted(title) << " from the folder " << Quoted(record->folder)
-              << ": view " << ViewName(*view) << ", " << HeldKeysText(session, key) << "\n";
+    if (!json) {
+        if (!quiet)
+            PrintWindows(std::cout, "Before the open", before);
+        std::cout << "Opening " << Quoted(title) << " from the folder " << Quoted(record->folder)
+                  << ": view " << ViewName(*view) << ", " << HeldKeysText(session, key) << "\n";
+    }
     std::cout.flush(); // the class's trace follows
     HWND opened = OpenObject(session, obj, container, *view, key);
     auto after = TopLevelWindows(session.Windows());
-    PrintWindows(std::cout, "After the open", after);
-    PrintClosed(std::cout, before, after);
+    if (opened)
+        session.KeepWhileOpen(obj, opened);
+    if (json) {
+        WriteOpen(session, title, record->folder, *view, key, before, after, opened);
+    } else {
+        if (!quiet)
+            PrintWindows(std::cout, "After the open", after);
+        PrintClosed(std::cout, before, after);
+    }
     if (!opened) {
         std::string why = shell::TakeProgramStartError();
         return Failure(Quoted(title) + " opened no view " + ViewName(*view) +
                        (why.empty() ? "" : ": " + why));
     }
-    session.KeepWhileOpen(obj, opened);
-    ShowView(obj, opened);
+    if (!json)
+        ShowView(obj, opened, quiet);
     return kExitOk;
 }
 
@@ -136,12 +234,26 @@ const Command &OpenCommand()
                  .arguments = {"OBJECT"},
                  .options = {{"--view", "VIEW",
                               "default, settings, running or a view number (default: default)"},
-                             {"--hold", "KEY", "hold KEY down while the object opens"}},
+                             {"--hold", "KEY", "hold KEY down while the object opens"},
+                             {"--json", "", "tell what happened as one JSON object"}},
                  .summary = "Opens an object from its folder's window and shows the windows.",
                  .details = "The window of the folder that holds the object titled OBJECT is on "
-                            "top and active\nwhen the object opens, as a user has it; the windows "
-                            "are shown before and after.\nKEY is Shift or one of F1 to F12. "
-                            "Naming a folder instead opens the folder's window."},
+                            "top and active when the object opens, as a user has it; the windows "
+                            "are shown before and after. KEY is Shift or one of F1 to F12. "
+                            "Naming a folder instead opens the folder's window.\n\n"
+                            "With --json, standard output is one JSON object:\n"
+                            "  {\"object\": TITLE or null for a folder, \"folder\": NAME,\n"
+                            "   \"view\": {\"name\": \"settings\", \"number\": 2} or null,\n"
+                            "   \"heldKeys\": [\"F12\"], \"before\": [WINDOW...], "
+                            "\"after\": [WINDOW...],\n"
+                            "   \"closed\": [TITLE...], \"active\": TITLE or null, "
+                            "\"opened\": true,\n"
+                            "   \"process\": null or {\"pid\": 42, \"status\": \"running\", "
+                            "\"exited\" or \"signalled\",\n"
+                            "               \"exitCode\": 0 or \"signal\": 9}}\n"
+                            "WINDOW is {\"title\", \"kind\", \"active\", \"focus\"}, topmost "
+                            "first. The open is still\ntold when it opens no view, with "
+                            "\"opened\": false and exit code 1."},
         .run = Run};
     return command;
 }

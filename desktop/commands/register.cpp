@@ -44,7 +44,7 @@ const Command &RegisterCommand()
                  .arguments = {"CLASS", "MODULE"},
                  .summary = "Registers a class library for a class.",
                  .details = "The class library MODULE is registered for the class CLASS once it "
-                            "is seen to load and\nto create that class."},
+                            "is seen to load and to create that class."},
         .writes = true,
         .run = Run};
     return command;

@@ -69,8 +69,8 @@ bool PickKey(HWND page, LONG key, std::string &error)
     return false;
 }
 
-// Page 1 and page 2 of the "Folder" tab, as the user changes them.
-bool ActOnPages(HWND notebook, const Wanted &wanted, std::string &error)
+// Page 1 and page 2 of the "Folder" tab, as the user changes them; each drawn unless quiet.
+bool ActOnPages(HWND notebook, const Wanted &wanted, bool quiet, std::string &error)
 {
     auto pages = NotebookPages(notebook);
     auto first = FindTab(pages, kFolderTab);
@@ -84,14 +84,16 @@ bool ActOnPages(HWND notebook, const Wanted &wanted, std::string &error)
          !SetCheckBox(optionPage, kCloseOnSettingsText, *wanted.closeOnSettings, error)) ||
         (wanted.closeOnRun && !SetCheckBox(optionPage, kCloseOnRunText, *wanted.closeOnRun, error)))
         return false;
-    PrintNotebook(std::cout, notebook);
+    if (!quiet)
+        PrintNotebook(std::cout, notebook);
     HWND keyPage = TurnToPage(notebook, pages[*first + 1].id);
     std::cout << "Turned to page 2 of the \"Folder\" tab\n";
     // The class does not look at the result of its profile write: what the profile holds says.
     if (wanted.key &&
         (!PickKey(keyPage, *wanted.key, error) || !ClosingKeyStored(*wanted.key, error)))
         return false;
-    PrintNotebook(std::cout, notebook);
+    if (!quiet)
+        PrintNotebook(std::cout, notebook);
     return true;
 }
 
@@ -127,7 +129,7 @@ int Run(Session &session, const ParsedCommand &command)
         std::cout << "The window of the folder " << Quoted(record->folder)
                   << " closed as the notebook opened\n";
 
-    if (!ActOnPages(notebook, wanted, error))
+    if (!ActOnPages(notebook, wanted, session.Options().quiet, error))
         return Failure(error);
     WinSendMsg(frame, WM_CLOSE, 0, 0);
     std::cout << "Closed the settings notebook\n";
@@ -148,15 +150,15 @@ const Command &SettingsCommand()
         .syntax = {.name = "settings",
                  .arguments = {"OBJECT"},
                  .options = {{"--close-on-settings", "on|off",
-                              "tick or clear \"opening settings notebook\" on page 1"},
+                              "tick or clear \"opening settings notebook\" (page 1)"},
                              {"--close-on-run", "on|off",
-                              "tick or clear \"executing program\" on page 1"},
+                              "tick or clear \"executing program\" (page 1)"},
                              {"--key", "KEY", "pick the folder-closing key on page 2"}},
                  .summary = "Sets an object's \"Folder\" pages as a user does.",
                  .details = "The settings notebook of the object titled OBJECT is opened, its "
-                            "\"Folder\" pages are\nchanged and drawn, the notebook is closed and "
-                            "the object saved. A box is clicked only\nwhen it does not show the "
-                            "wanted state. KEY is Shift or one of F1 to F12 and applies\nto every "
+                            "\"Folder\" pages are changed and drawn, the notebook is closed and "
+                            "the object saved. A box is clicked only when it does not show the "
+                            "wanted state. KEY is Shift or one of F1 to F12 and applies to every "
                             "WPTessik object on the desktop."},
         .writes = true,
         .run = Run};

@@ -3,6 +3,7 @@
 // that prints such text goes through here.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,10 @@ std::string Printable(std::string_view text);
 
 // Printable text in double quotes, with double quotes inside escaped: "My \"best\" clock".
 std::string Quoted(std::string_view text);
+
+// The text that Quoted printed as `quoted`, so that a name can be given back as a listing shows
+// it: the escapes \n, \r, \t, \\, \", \xHH and \u00HH are read, and the quotes must enclose
+// the whole. Nothing, with `error` set, for any other form.
+std::optional<std::string> Unquoted(std::string_view quoted, std::string &error);
 
 } // namespace text

@@ -42,4 +42,34 @@ TEST(PrintableText, EscapesControlsAndKeepsLetters)
     }
 }
 
+// Whatever a listing shows in quotes can be given back as a name.
+TEST(PrintableText, QuotedTextReadsBack)
+{
+    std::string error;
+    for (const Case &c : kCases)
+        EXPECT_EQ(text::Unquoted(text::Quoted(c.text), error), c.text) << c.name << ": " << error;
+    EXPECT_EQ(text::Unquoted("\"a\\x41\\u00e9\"", error), "aA\xC3\xA9") << error;
+}
+
+TEST(PrintableText, RefusesWhatQuotedNeverPrints)
+{
+    const std::pair<const char *, const char *> kRefused[] = {
+        {"no quotes", "begins and ends with a double quote"},
+        {"\"open", "begins and ends with a double quote"},
+        {"\"", "begins and ends with a double quote"},
+        {"\"a\"b\"", "a double quote inside a quoted name is written \\\""},
+        {"\"a\\\"", "lone backslash"},
+        {"\"a\\qb\"", "unknown escape \\q"},
+        {"\"\\x4\"", "unknown escape \\x"},
+        {"\"\\xG1\"", "unknown escape \\x"},
+        {"\"\\u0100\"", "unknown escape \\u"},
+        {"\"\\u00\"", "unknown escape \\u"},
+    };
+    for (auto [quoted, why] : kRefused) {
+        std::string error;
+        EXPECT_EQ(text::Unquoted(quoted, error), std::nullopt) << quoted;
+        EXPECT_NE(error.find(why), std::string::npos) << quoted << ": " << error;
+    }
+}
+
 } // namespace

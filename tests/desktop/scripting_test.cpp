@@ -1,0 +1,268 @@
+// wpdesk in scripts: --json read back with a real JSON parser, -q, a failed write to standard
+// output reported as a failure, --version, help, and a global option given in the wrong place.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "base/display_width.h"
+#include "desktop_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using wpt::Contains;
+using wpt::Outcome;
+
+class Scripting : public wpt::DesktopTest {
+  protected:
+    // The run's standard output as JSON; fails the test when it is no JSON text.
+    json Json(const Outcome &outcome)
+    {
+        try {
+            return json::parse(outcome.out);
+        } catch (const json::exception &e) {
+            ADD_FAILURE() << e.what() << "\n" << outcome.out << outcome.err;
+            return {};
+        }
+    }
+
+    // The objects listed in "Programs", by title.
+    std::map<std::string, json> ListedObjects(const json &list)
+    {
+        std::map<std::string, json> objects;
+        for (const json &folder : list.at("folders"))
+            if (folder.at("name") == "Programs")
+                for (const json &object : folder.at("objects"))
+                    objects[object.at("title")] = object;
+        return objects;
+    }
+};
+
+TEST_F(Scripting, ListAsJson)
+{
+    const std::string odd = "A \"q\"\n\tb \xC3\xA9 \xC2\x9B \\";
+    Create("Clock");
+    Create(odd);
+    ASSERT_EQ(Run({"create", "WPProgram", "Plain", "--in", "Programs", "--setup",
+                   "EXENAME=touch;PARAMETERS=/tmp/x"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Run({"settings", "Clock", "--close-on-run", "on", "--key", "F12"}).exitCode, 0);
+
+    Outcome listed = Run({"list", "--json"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    json list = Json(listed);
+    EXPECT_EQ(list.at("desktop"), Dir());
+    EXPECT_EQ(list.at("folderClosingKey"), "F12");
+    std::vector<std::string> folders;
+    for (const json &folder : list.at("folders"))
+        folders.push_back(folder.at("name"));
+    EXPECT_EQ(folders, (std::vector<std::string>{"Desktop", "Programs"}));
+
+    auto objects = ListedObjects(list);
+    ASSERT_EQ(objects.size(), 3u) << listed.out;
+    EXPECT_EQ(objects["Clock"].at("class"), "WPTessik");
+    EXPECT_EQ(objects["Clock"].at("program"), "true");
+    EXPECT_EQ(objects["Clock"].at("folderClose"),
+              json::parse(R"({"settings": false, "running": true})"));
+    EXPECT_EQ(objects["Clock"].at("error"), nullptr);
+    EXPECT_EQ(objects["Plain"].at("program"), "touch /tmp/x");
+    EXPECT_EQ(objects["Plain"].at("folderClose"), nullptr) << "no WPTessik";
+    EXPECT_TRUE(objects.count(odd)) << "a title comes back byte for byte: " << listed.out;
+
+    Outcome one = Run({"list", "Desktop", "--json"});
+    EXPECT_EQ(Json(one).at("folders"), json::parse(R"([{"name": "Desktop", "objects": []}])"));
+}
+
+// JSON text is UTF-8: a byte that is no part of UTF-8 becomes U+FFFD and the text still parses.
+TEST_F(Scripting, JsonOfTextThatIsNoUtf8)
+{
+    Create("Gr\xFC\xDF"
+           "e");
+    json list = Json(Run({"list", "Programs", "--json"}));
+    EXPECT_TRUE(ListedObjects(list).count("Gr\xEF\xBF\xBD\xEF\xBF\xBD"
+                                          "e"))
+        << list.dump();
+}
+
+TEST_F(Scripting, ClassesAsJson)
+{
+    Outcome classes = Run({"classes", "--json"});
+    ASSERT_EQ(classes.exitCode, 0) << classes.err;
+    json expected = {{"classes",
+                      {{{"name", "WPTessik"},
+                        {"module", WPTESSIK_MODULE},
+                        {"title", "Tessik"},
+                        {"error", nullptr}}}}};
+    EXPECT_EQ(Json(classes), expected);
+}
+
+struct OpenCase {
+    const char *name;
+    std::vector<std::string> args;
+    int exitCode;
+    json fields; // each must be as given
+    std::vector<std::string> closed;
+    std::string activeAfter; // empty: null
+    std::string status;      // of the process; empty: no process
+};
+
+const OpenCase kOpenCases[] = {
+    {"HoldingTheKey",
+     {"open", "Clock", "--hold", "shift"},
+     0,
+     {{"object", "Clock"},
+      {"folder", "Programs"},
+      {"view", {{"name", "default"}, {"number", 0}}},
+      {"heldKeys", json::array({"Shift keys"})},
+      {"opened", true}},
+     {"Programs"},
+     "Clock",
+     "exited"},
+    {"SettingsView",
+     {"open", "Clock", "--view", "settings"},
+     0,
+     {{"view", {{"name", "settings"}, {"number", 2}}}, {"heldKeys", json::array()}},
+     {},
+     "Clock - Settings",
+     ""},
+    {"FolderWindow",
+     {"open", "Programs"},
+     0,
+     {{"object", nullptr}, {"folder", "Programs"}, {"view", nullptr}, {"opened", true}},
+     {},
+     "Programs",
+     ""},
+    {"NoSuchView", {"open", "Clock", "--view", "3"}, 1, {{"opened", false}}, {}, "Programs", ""},
+};
+
+TEST_F(Scripting, OpenAsJson)
+{
+    Create("Clock");
+    for (const OpenCase &c : kOpenCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        Outcome opened = Run(args);
+        EXPECT_EQ(opened.exitCode, c.exitCode) << opened.err;
+        json result = Json(opened);
+        for (const auto &[key, value] : c.fields.items())
+            EXPECT_EQ(result.at(key), value) << key << ": " << opened.out;
+        EXPECT_EQ(result.at("closed"), json(c.closed)) << opened.out;
+        EXPECT_EQ(result.at("active"), c.activeAfter.empty() ? json() : json(c.activeAfter));
+        ASSERT_FALSE(result.at("after").empty());
+        for (const char *list : {"before", "after"})
+            for (const json &window : result.at(list))
+                for (const char *field : {"title", "kind", "active", "focus"})
+                    EXPECT_TRUE(window.contains(field)) << window.dump();
+        const json &process = result.at("process");
+        if (c.status.empty()) {
+            EXPECT_EQ(process, nullptr);
+        } else {
+            EXPECT_EQ(process.at("status"), c.status);
+            EXPECT_GT(process.at("pid").get<int>(), 0);
+            EXPECT_EQ(process.at("exitCode"), 0);
+        }
+    }
+}
+
+// The trace and the spy's record go to standard error, so that standard output stays JSON.
+TEST_F(Scripting, JsonStaysAloneWithTraceAndSpy)
+{
+    Create("Clock");
+    for (const char *command : {"open", "list", "classes"}) {
+        std::vector<std::string> args{"--trace", "--spy", command, "--json"};
+        if (std::string(command) == "open")
+            args.insert(args.end(), {"Clock"});
+        Outcome run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << command << ": " << run.err;
+        EXPECT_TRUE(Json(run).is_object()) << command;
+        EXPECT_TRUE(Contains(run.err, "Recorded calls (")) << command << ": " << run.err;
+    }
+    EXPECT_TRUE(Contains(Run({"--trace", "open", "Clock", "--json"}).err, "In WPTessik:"));
+}
+
+// -q leaves out the window lists and the page drawings, and tells the rest.
+TEST_F(Scripting, QuietLeavesOutWindowsAndDrawings)
+{
+    Create("Clock");
+    struct {
+        std::vector<std::string> args;
+        std::vector<std::string> kept;
+    } const kCases[] = {
+        {{"open", "Clock", "--view", "settings"}, {"Opening \"Clock\"", "Closed: nothing\n"}},
+        {{"open", "Clock", "--hold", "Shift"}, {"Closed: \"Programs\"\n", "as process "}},
+        {{"open", "Programs"}, {"Opened the folder \"Programs\"\n"}},
+        {{"settings", "Clock", "--key", "F3"}, {"Picked \"F3\"", "Saved \"Clock\""}},
+    };
+    const std::string kDropped[] = {"topmost first", "  +---", "Notebook tabs:"};
+    for (const auto &c : kCases) {
+        Outcome full = Run(c.args);
+        std::vector<std::string> quietArgs = c.args;
+        quietArgs.insert(quietArgs.begin(), "-q");
+        Outcome quiet = Run(quietArgs);
+        EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+        EXPECT_TRUE(std::any_of(std::begin(kDropped), std::end(kDropped),
+                                [&](const std::string &part) { return Contains(full.out, part); }))
+            << full.out;
+        for (const std::string &part : kDropped)
+            EXPECT_FALSE(Contains(quiet.out, part)) << c.args[0] << ":\n" << quiet.out;
+        for (const std::string &part : c.kept)
+            EXPECT_TRUE(Contains(quiet.out, part)) << part << ":\n" << quiet.out;
+    }
+}
+
+// Output that cannot be written is a failure, never a success with nothing said.
+TEST_F(Scripting, WritingToAFullDiskFails)
+{
+    Create("Clock");
+    const std::vector<std::string> kRuns[] = {
+        {"list"},   {"list", "--json"}, {"classes", "--json"}, {"open", "Clock"},
+        {"--help"}, {"--version"},      {"help", "open"},      {"open", "Clock", "--json"},
+    };
+    for (const auto &args : kRuns) {
+        std::vector<std::string> argv{"/bin/sh", "-c",        "exec \"$0\" \"$@\" >/dev/full",
+                                      WPDESK,    "--desktop", Dir()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Outcome run = wpt::RunProcess(argv);
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_EQ(run.err, "wpdesk: cannot write to standard output\n") << args[0];
+    }
+}
+
+TEST_F(Scripting, VersionAndHelp)
+{
+    Outcome version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "wpdesk " WPDESK_VERSION "\n");
+
+    Outcome help = Run({"help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, Run({"--help"}).out);
+    for (const char *command : {"open", "list", "classes", "check", "shell", "demo", "help"}) {
+        Outcome one = Run({"help", command});
+        EXPECT_EQ(one.exitCode, 0) << command;
+        EXPECT_EQ(one.out, Run({command, "--help"}).out) << command;
+        EXPECT_TRUE(Contains(help.out, "\n  " + std::string(command))) << command;
+    }
+    EXPECT_TRUE(Contains(Run({"help", "open"}).out, "\"heldKeys\"")) << "the JSON is described";
+}
+
+// Help and the demo are read on a terminal of 80 columns.
+TEST_F(Scripting, HelpAndDemoFitEightyColumns)
+{
+    std::vector<Outcome> shown{Run({"--help"}), wpt::RunWpdesk({"demo"})};
+    for (const char *command : {"register", "classes", "create", "delete", "folder", "list", "open",
+                                "settings", "check", "shell", "demo", "help"})
+        shown.push_back(Run({"help", command}));
+    for (const Outcome &outcome : shown) {
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        std::istringstream lines(outcome.out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(text::DisplayWidth(line), 80u) << line;
+    }
+}
+
+} // namespace
