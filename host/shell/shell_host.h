@@ -57,10 +57,10 @@ bool DeleteObject(ObjectId id);
 std::string TakeProgramStartError();
 // The process that a program object's running view (its frame) stands for, or 0.
 pid_t ProcessOfView(HWND hwndFrame);
-// Waits up to `timeout` for a process the shell started to end; its wait status (as waitpid
-// gives it), nothing while it runs or for a process the shell did not start. Either way the
-// shell reaps it when it ends.
-std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout);
+// Waits up to `timeout` (without one: until it ends) for a process the shell started to end;
+// its wait status (as waitpid gives it), nothing while it runs or for a process the shell did
+// not start. Either way the shell reaps it when it ends.
+std::optional<int> WaitForProgram(pid_t pid, std::optional<std::chrono::milliseconds> timeout);
 
 // The id under which a live object is stored, 0 for anything else.
 ObjectId IdOf(WPObject *obj);
