@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/object_store.h"
@@ -34,6 +35,14 @@ bool UnInitClass(SOMClass *cls);
 // `setup`, then the first save. Null on failure, with `error` saying why.
 WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, const char *folder,
                        std::string *error = nullptr);
+// A live object of `cls` that is never stored, titled `title`: through it the desktop reaches
+// what a class shows every object alike, such as its settings pages. Released as any other.
+WPObject *CreateTransientObject(SOMClass *cls, const char *title, std::string *error = nullptr);
+// The setup keys that objects of `cls` read: TITLE, and for program objects EXENAME, PARAMETERS
+// and STARTUPDIR. None for a class that is not one of desktop objects.
+std::vector<std::string_view> SetupKeysOf(SOMClass *cls);
+// Puts the object in another folder; it is stored there with its next save.
+bool SetObjectFolder(WPObject *obj, const std::string &folder);
 // wpSaveState into the object's stored state, then the whole state into the store in one
 // transaction: on failure the stored object stays as it was.
 bool SaveObject(WPObject *obj, std::string *error = nullptr);
