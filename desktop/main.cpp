@@ -44,13 +44,14 @@ void PrintHelp()
     std::cout << "\n" << kGlobalOptionsHelp << "\nEach command has its own --help.\n";
 }
 
-std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, std::string &error)
+// A command that only reads never makes a desktop.
+std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, bool make, std::string &error)
 {
     auto directory = DesktopDirectory(globals.desktop, error);
     if (!directory)
         return nullptr;
-    return Session::Open({.directory = *directory, .wait = globals.wait, .spy = globals.spy},
-                         error);
+    return Session::Open(
+        {.directory = *directory, .wait = globals.wait, .spy = globals.spy, .make = make}, error);
 }
 
 // The command's arguments; nothing when they are wrong (with the usage error in `status`) or
@@ -103,7 +104,7 @@ int Main(const std::vector<std::string> &arguments)
     auto parsed = Parse(*syntax, words, status);
     if (!parsed)
         return status;
-    auto session = OpenSession(*globals, error);
+    auto session = OpenSession(*globals, !command || command->writes, error);
     if (!session)
         return Failure(error);
     return command ? Execute(*session, *command, *parsed) : RunInteractiveShell(*session, std::cin);

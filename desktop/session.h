@@ -24,6 +24,7 @@ struct SessionOptions {
     std::filesystem::path directory;
     std::chrono::milliseconds wait{10000}; // for the write lock
     bool spy = false;                      // print each command's platform calls
+    bool make = true;                      // make the desktop when there is none
 };
 
 class Session

@@ -1,6 +1,7 @@
 // open OBJECT: what a user does to open an object from its folder, and what the desktop shows
 // before and after: the windows, the notebook of a settings view, the process of a running view.
-// Naming a folder instead opens the folder's window.
+// Without a view it opens what a double-click opens. Naming a folder instead opens the folder's
+// window.
 #include <sys/wait.h>
 
 #include <charconv>
@@ -20,20 +21,24 @@ namespace desktop
 namespace
 {
 
-// Long enough for a short program to show its effect; a long one is left running.
-constexpr auto kProgramWait = std::chrono::seconds(5);
+constexpr std::string_view kViews =
+    "VIEW is default, settings, running or the view number 0, 2 or 4 (views 1 and 3 open "
+    "nothing)";
 
-std::optional<ULONG> ParseView(const std::string &text)
+// The view asked for; nothing for the object's default view, which the object is asked for as a
+// double-click does. A view number is passed to the object as it is.
+std::optional<std::optional<ULONG>> ParseView(const std::optional<std::string> &text)
 {
-    if (text == "default")
-        return OPEN_DEFAULT;
-    if (text == "settings")
+    if (!text || *text == "default")
+        return std::optional<ULONG>();
+    if (*text == "settings")
         return OPEN_SETTINGS;
-    if (text == "running")
+    if (*text == "running")
         return OPEN_RUNNING;
     ULONG view = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), view);
-    if (ec != std::errc() || end != text.data() + text.size())
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), view);
+    if (ec != std::errc() || end != text->data() + text->size() ||
+        (view != OPEN_DEFAULT && view != OPEN_SETTINGS && view != OPEN_RUNNING))
         return std::nullopt;
     return view;
 }
@@ -41,8 +46,6 @@ std::optional<ULONG> ParseView(const std::string &text)
 std::string ViewName(ULONG view)
 {
     switch (view) {
-    case OPEN_DEFAULT:
-        return "default";
     case OPEN_SETTINGS:
         return "settings";
     case OPEN_RUNNING:
@@ -52,25 +55,36 @@ std::string ViewName(ULONG view)
     }
 }
 
-std::string Ending(std::optional<int> status)
+std::string Ending(int status)
 {
-    if (!status)
-        return "it is still running";
-    if (WIFEXITED(*status))
-        return "it ended with exit code " + std::to_string(WEXITSTATUS(*status));
-    return "it was ended by signal " + std::to_string(WTERMSIG(*status));
+    if (WIFEXITED(status))
+        return "ended with exit code " + std::to_string(WEXITSTATUS(status));
+    return "was ended by signal " + std::to_string(WTERMSIG(status));
 }
 
-// What the opened view shows: the notebook, or the program that runs.
-void ShowView(WPObject *obj, HWND view)
+// What the opened view shows: the notebook, or the program that was started. With `wait`, the
+// program is waited for: a program that does not end with exit code 0 fails the open.
+int ShowView(WPObject *obj, HWND view, bool wait)
 {
     if (HWND notebook = NotebookOf(view)) {
         PrintNotebook(std::cout, notebook);
-    } else if (pid_t pid = shell::ProcessOfView(view)) {
-        std::cout << "Started " << ProgramText(obj) << " as process " << pid << "; ";
-        std::cout.flush();
-        std::cout << Ending(shell::WaitForProgram(pid, kProgramWait)) << "\n";
+        return kExitOk;
     }
+    pid_t pid = shell::ProcessOfView(view);
+    if (!pid)
+        return kExitOk;
+    std::string program = ProgramText(obj);
+    std::cout << "Started " << program << " as process " << pid << "\n";
+    if (!wait)
+        return kExitOk;
+    std::cout.flush();
+    auto status = shell::WaitForProgram(pid, std::nullopt);
+    if (!status)
+        return Failure("lost track of process " + std::to_string(pid));
+    std::cout << "The program " << Ending(*status) << "\n";
+    if (WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+        return kExitOk;
+    return Failure("the program of " + Quoted(WPObject_wpQueryTitle(obj)) + " " + Ending(*status));
 }
 
 int OpenFolderWindow(Session &session, const std::string &folder)
@@ -85,9 +99,10 @@ int OpenFolderWindow(Session &session, const std::string &folder)
 int Run(Session &session, const ParsedCommand &command)
 {
     const std::string &title = command.arguments[0];
-    auto view = ParseView(command.Option("--view").value_or("default"));
-    if (!view)
-        return UsageError("--view is default, settings, running or a view number", "open");
+    auto asked = ParseView(command.Option("--view"));
+    if (!asked)
+        return UsageError(kViews, "open");
+    bool wait = command.Has("--wait");
     std::optional<LONG> key;
     if (auto name = command.Option("--hold")) {
         key = KeyFromName(*name);
@@ -104,6 +119,9 @@ int Run(Session &session, const ParsedCommand &command)
     WPObject *obj = session.Object(*record, error);
     if (!obj)
         return Failure(error);
+    ULONG view = *asked ? **asked : WPObject_wpQueryDefaultView(obj);
+    if (wait && view == OPEN_SETTINGS)
+        return UsageError("--wait waits for a program, and the settings view starts none", "open");
     HWND container = ActivateFolder(session, record->folder);
     if (!container)
         return Failure("cannot open the window of the folder " + Quoted(record->folder));
@@ -111,20 +129,20 @@ int Run(Session &session, const ParsedCommand &command)
     auto before = TopLevelWindows(session.Windows());
     PrintWindows(std::cout, "Before the open", before);
     std::cout << "Opening " << Quoted(title) << " from the folder " << Quoted(record->folder)
-              << ": view " << ViewName(*view) << ", " << HeldKeysText(session, key) << "\n";
+              << ": view " << ViewName(view) << (*asked ? "" : " (its default view)") << ", "
+              << HeldKeysText(session, key) << "\n";
     std::cout.flush(); // the class's trace follows
-    HWND opened = OpenObject(session, obj, container, *view, key);
+    HWND opened = OpenObject(session, obj, container, view, key);
     auto after = TopLevelWindows(session.Windows());
     PrintWindows(std::cout, "After the open", after);
     PrintClosed(std::cout, before, after);
     if (!opened) {
         std::string why = shell::TakeProgramStartError();
-        return Failure(Quoted(title) + " opened no view " + ViewName(*view) +
+        return Failure(Quoted(title) + " opened no view " + ViewName(view) +
                        (why.empty() ? "" : ": " + why));
     }
     session.KeepWhileOpen(obj, opened);
-    ShowView(obj, opened);
-    return kExitOk;
+    return ShowView(obj, opened, wait);
 }
 
 } // namespace
@@ -133,15 +151,24 @@ const Command &OpenCommand()
 {
     static const Command command{
         .syntax = {.name = "open",
-                 .arguments = {"OBJECT"},
-                 .options = {{"--view", "VIEW",
-                              "default, settings, running or a view number (default: default)"},
-                             {"--hold", "KEY", "hold KEY down while the object opens"}},
-                 .summary = "Opens an object from its folder's window and shows the windows.",
-                 .details = "The window of the folder that holds the object titled OBJECT is on "
-                            "top and active\nwhen the object opens, as a user has it; the windows "
-                            "are shown before and after.\nKEY is Shift or one of F1 to F12. "
-                            "Naming a folder instead opens the folder's window."},
+                   .arguments = {"OBJECT"},
+                   .options = {{"--view", "VIEW",
+                                "default, settings, running, or 0, 2 or 4 (default: default)"},
+                               {"--hold", "KEY", "hold KEY down while the object opens"},
+                               {"--wait", "", "wait for the program to end"}},
+                   .summary = "Opens an object from its folder's window and shows the windows.",
+                   .details =
+                       "The window of the folder that holds the object titled OBJECT is on top "
+                       "and active\nwhen the object opens, as a user has it; the windows are "
+                       "shown before and after.\nWithout a VIEW, or with default, the object "
+                       "opens as a double-click opens it: in its\ndefault view, which for a "
+                       "program object is running its program. A view number is\npassed to the "
+                       "object as it is. KEY is Shift or one of F1 to F12.\n\n"
+                       "A program starts in the background: open ends once it has started, and "
+                       "says its\nprocess id; the program reads nothing from the terminal. With "
+                       "--wait, open waits for it\nand says how it ended; open then ends with "
+                       "exit code 0 when the program ended with 0,\nand 1 otherwise. Naming a "
+                       "folder instead opens the folder's window."},
         .run = Run};
     return command;
 }

@@ -1,5 +1,8 @@
 // Titles are text from users: wherever wpdesk prints one (the list, the windows, errors) its
 // control characters are escaped, so that a title can neither fake lines nor steer the terminal.
+// New titles cannot hold control characters; a desktop made before that was checked may.
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "desktop_fixture.h"
@@ -34,6 +37,23 @@ bool OnlyPrintable(const std::string &out)
 
 using UserText = wpt::DesktopTest;
 
+// Titles the object "Plain" `title`, as a desktop of an earlier wpdesk may have it.
+void StoreTitle(const std::string &database, const std::string &title)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE objects SET title = ?1 WHERE title = 'Plain'", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_bind_text(stmt, 1, title.data(), static_cast<int>(title.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 std::ptrdiff_t Lines(const std::string &out)
 {
     return std::count(out.begin(), out.end(), '\n');
@@ -46,7 +66,8 @@ TEST_F(UserText, TitlesAreShownEscapedEverywhere)
     ASSERT_EQ(Run({"delete", "Plain"}).exitCode, 0);
     for (const TitleCase &c : kTitles) {
         SCOPED_TRACE(c.name);
-        Create(c.title);
+        Create("Plain", "EXENAME=/nonexistent/program");
+        StoreTitle(Database(), c.title);
         std::string quoted = "\"" + std::string(c.shown) + "\"";
 
         Outcome listed = Run({"list", "Programs"});
@@ -59,8 +80,9 @@ TEST_F(UserText, TitlesAreShownEscapedEverywhere)
             << opened.out;
         EXPECT_TRUE(OnlyPrintable(opened.out)) << opened.out;
 
-        Outcome failed = Run({"open", c.title, "--view", "3"});
-        EXPECT_EQ(failed.err, "wpdesk: " + quoted + " opened no view 3\n");
+        Outcome failed = Run({"open", c.title});
+        EXPECT_TRUE(failed.err.starts_with("wpdesk: " + quoted + " opened no view running: "))
+            << failed.err;
 
         ASSERT_EQ(Run({"delete", c.title}).exitCode, 0);
     }
