@@ -24,7 +24,8 @@ int Delete(Session &session, const std::string &name)
                       [&](const shell::ObjectRecord &record) { return record.folder == name; });
     if (inside > 0)
         return Failure("the folder " + Quoted(name) + " holds " + std::to_string(inside) +
-                       (inside == 1 ? " object" : " objects") + "; move or delete them first");
+                       (inside == 1 ? " object; move or delete it first"
+                                    : " objects; move or delete them first"));
     std::string error;
     if (!session.Store().DeleteFolder(name, error))
         return Failure(error);

@@ -23,14 +23,19 @@ bool UnclosedDoubleQuote(std::string_view value)
     return std::count(value.begin(), value.end(), '"') % 2 != 0;
 }
 
-// What the value of `key` cannot be. The program and its directory are taken whole, up to the
-// ';', so a quote in them would be a character of the name; the parameters are split at blanks
-// with double quotes grouping them, and a single quote there groups nothing.
+// What the value of `key` cannot be. The title, the program and its directory are taken whole,
+// up to the ';', so quotes around them would be characters of the name (an apostrophe inside a
+// title is one); the parameters are split at blanks with double quotes grouping them, and a
+// single quote there groups nothing.
 std::string ValueProblem(std::string_view key, std::string_view value)
 {
     std::string named = std::string(key) + "=" + text::Printable(value);
     if (key == "TITLE") {
         std::string problem = TitleProblem(value);
+        if (problem.empty() && value.size() >= 2 && (value[0] == '\'' || value[0] == '"') &&
+            value.back() == value[0])
+            problem = "TITLE is taken as written, up to ';', so quotes around it would be part "
+                      "of the title";
         return problem.empty() ? "" : "TITLE: " + problem;
     }
     if (key == "EXENAME" && value.empty())
