@@ -224,7 +224,7 @@ bool Tell(Tour &tour)
     if (!tour.Run({"settings", "Editor", "--close-on-run", "on"}))
         return false;
     tour.Reset();
-    if (!tour.Run({"open", "Editor", "--view", "running"}) ||
+    if (!tour.Run({"open", "Editor", "--view", "running", "--wait"}) ||
         !tour.Expect(!tour.FolderOpen(), closed) ||
         !tour.Expect(std::filesystem::exists(marker), "the program made " + marker))
         return false;

@@ -24,6 +24,7 @@ constexpr std::string_view kUpsertClass =
 constexpr std::string_view kSelectFolders = "SELECT name FROM folders ORDER BY rowid";
 constexpr std::string_view kSelectFolder = "SELECT 1 FROM folders WHERE name = ?1";
 constexpr std::string_view kInsertFolder = "INSERT INTO folders (name) VALUES (?1)";
+constexpr std::string_view kDeleteFolder = "DELETE FROM folders WHERE name = ?1";
 
 // Makes the desktop directory when there is none, private to the user: it holds the user's
 // profile. A directory that is there already is left as the user made it.
@@ -48,11 +49,33 @@ bool MakeDirectory(const std::filesystem::path &directory, std::string &error)
     return true;
 }
 
+std::string NoDesktop(const std::filesystem::path &directory)
+{
+    return "no desktop in " + text::Quoted(directory.string()) +
+           ": make one with 'wpdesk init', or with a command that writes (create, folder, "
+           "register)";
+}
+
+// Commands that only read see whether there is a desktop without making anything.
+bool MakesNothing(const std::filesystem::path &directory, const std::filesystem::path &file,
+                  std::string &error)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec)) {
+        error = NoDesktop(directory);
+        return false;
+    }
+    FileCheck check = CheckDesktopFile(file, error);
+    if (check == FileCheck::kEmpty)
+        error = NoDesktop(directory);
+    return check == FileCheck::kDesktop;
+}
+
 } // namespace
 
 DesktopStore::DesktopStore(std::filesystem::path directory, std::filesystem::path file,
-                           db::Connection conn)
-    : directory_(std::move(directory)), file_(std::move(file)), conn_(std::move(conn))
+                           db::Connection conn, bool made)
+    : directory_(std::move(directory)), file_(std::move(file)), conn_(std::move(conn)), made_(made)
 {
 }
 
@@ -63,16 +86,19 @@ DesktopStore::~DesktopStore()
 }
 
 std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &directory,
-                                                 const std::string &classLibrary,
+                                                 const std::string &classLibrary, bool make,
                                                  std::string &error)
 {
+    std::filesystem::path file = directory / kDatabaseName;
+    if (!make && !MakesNothing(directory, file, error))
+        return nullptr;
     if (!MakeDirectory(directory, error))
         return nullptr;
-    std::filesystem::path file = directory / kDatabaseName;
     FileCheck check = CheckDesktopFile(file, error);
     if (check == FileCheck::kRefused || check == FileCheck::kDamaged)
         return nullptr;
-    if (check == FileCheck::kEmpty && !MakeDesktop(file, classLibrary, error))
+    bool made = check == FileCheck::kEmpty;
+    if (made && !MakeDesktop(file, classLibrary, error))
         return nullptr;
     auto conn = db::Connection::Open(file.string(), &error);
     if (!conn)
@@ -84,7 +110,7 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
         return nullptr;
     }
     return std::unique_ptr<DesktopStore>(
-        new DesktopStore(directory, std::move(file), std::move(*conn)));
+        new DesktopStore(directory, std::move(file), std::move(*conn), made));
 }
 
 std::vector<ClassEntry> DesktopStore::Classes()
@@ -129,14 +155,26 @@ bool DesktopStore::HasFolder(const std::string &name)
 
 bool DesktopStore::AddFolder(const std::string &name, std::string &error)
 {
+    return WriteFolder(kInsertFolder, name, "make", error);
+}
+
+bool DesktopStore::DeleteFolder(const std::string &name, std::string &error)
+{
+    return WriteFolder(kDeleteFolder, name, "delete", error);
+}
+
+bool DesktopStore::WriteFolder(std::string_view statement, const std::string &name,
+                               const char *doing, std::string &error)
+{
     db::Transaction txn(conn_);
     bool written = false;
     if (txn) {
-        auto stmt = conn_.Cached(kInsertFolder);
+        auto stmt = conn_.Cached(statement);
         written = stmt && stmt->Bind(1, name) && stmt->Step() == db::StepResult::Done;
     }
     if (!written || !txn.Commit()) {
-        error = "cannot make the folder " + text::Quoted(name) + ": " + conn_.LastError();
+        error = std::string("cannot ") + doing + " the folder " + text::Quoted(name) + ": " +
+                conn_.LastError();
         return false;
     }
     return true;

@@ -20,11 +20,13 @@ struct ClassEntry {
 class DesktopStore
 {
   public:
-    // Opens the desktop in `directory`, making a new one (with `classLibrary` registered for
-    // WPTessik) when there is none. A file that is not a desktop, or a damaged one, is refused
-    // and left as it was.
+    // Opens the desktop in `directory`. When there is none, `make` makes a new one (with
+    // `classLibrary` registered for WPTessik); without it nothing is made, not even the
+    // directory, and `error` says how a desktop is made. A file that is not a desktop, or a
+    // damaged one, is refused and left as it was.
     static std::unique_ptr<DesktopStore> Open(const std::filesystem::path &directory,
-                                              const std::string &classLibrary, std::string &error);
+                                              const std::string &classLibrary, bool make,
+                                              std::string &error);
     // The profile and the object store are set for the life of the desktop.
     ~DesktopStore();
     DesktopStore(const DesktopStore &) = delete;
@@ -32,6 +34,8 @@ class DesktopStore
 
     const std::filesystem::path &Directory() const { return directory_; }
     const std::filesystem::path &DatabaseFile() const { return file_; }
+    // This process made the desktop when it opened it.
+    bool Made() const { return made_; }
 
     std::vector<ClassEntry> Classes();
     // Registers the class library, or moves the class to another one.
@@ -40,17 +44,25 @@ class DesktopStore
     std::vector<std::string> Folders(); // in the order they were made, "Desktop" first
     bool HasFolder(const std::string &name);
     bool AddFolder(const std::string &name, std::string &error);
+    // Removes the folder's row; the caller makes sure no object is in it.
+    bool DeleteFolder(const std::string &name, std::string &error);
 
     // SQLite found the desktop's file damaged while this process worked on it: nothing more is
     // written to it.
     bool Damaged() const;
 
   private:
-    DesktopStore(std::filesystem::path directory, std::filesystem::path file, db::Connection conn);
+    DesktopStore(std::filesystem::path directory, std::filesystem::path file, db::Connection conn,
+                 bool made);
+    // Runs the statement with the folder's name in a transaction of its own; `doing` names it for
+    // the error.
+    bool WriteFolder(std::string_view statement, const std::string &name, const char *doing,
+                     std::string &error);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
     db::Connection conn_;
+    bool made_;
 };
 
 } // namespace desktop

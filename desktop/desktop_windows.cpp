@@ -40,6 +40,13 @@ bool DesktopWindows::IsOpen(const std::string &folder) const
     return it != frames_.end() && WinIsWindow(0, it->second);
 }
 
+void DesktopWindows::Close(const std::string &folder)
+{
+    if (IsOpen(folder))
+        WinDestroyWindow(frames_[folder]);
+    frames_.erase(folder);
+}
+
 void DesktopWindows::CloseAll()
 {
     for (const auto &[folder, frame] : frames_)

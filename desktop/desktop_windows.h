@@ -27,6 +27,8 @@ class DesktopWindows
     // The folder shown in a window of the desktop's, if it is one.
     std::optional<std::string> FolderOf(HWND frame) const;
     bool IsOpen(const std::string &folder) const;
+    // Closes the folder's window, if it is open: the folder is gone.
+    void Close(const std::string &folder);
     void CloseAll();
 
   private:

@@ -35,13 +35,18 @@ int TraceToStandardError(char c)
     return std::fputc(c, stderr) == EOF ? 0 : 1;
 }
 
-std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, std::string &error)
+// A command that only reads never makes a desktop.
+std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, bool make, std::string &error)
 {
     auto directory = DesktopDirectory(globals.desktop, error);
     if (!directory)
         return nullptr;
     return Session::Open(
-        {.directory = *directory, .wait = globals.wait, .spy = globals.spy, .quiet = globals.quiet},
+        {.directory = *directory,
+         .wait = globals.wait,
+         .spy = globals.spy,
+         .quiet = globals.quiet,
+         .make = make},
         error);
 }
 
@@ -107,7 +112,7 @@ int Main(const std::vector<std::string> &arguments)
     // released; the class's trace goes beside it.
     if (parsed->Has("--json"))
         SOMOutCharRoutine = TraceToStandardError;
-    auto session = OpenSession(*globals, error);
+    auto session = OpenSession(*globals, !command || command->writes, error);
     if (!session)
         return Failure(error);
     return command ? Execute(*session, *command, *parsed) : RunInteractiveShell(*session, std::cin);

@@ -22,7 +22,7 @@ std::unique_ptr<Session> Session::Open(const SessionOptions &options, std::strin
         error = "the object runtime cannot start";
         return nullptr;
     }
-    auto store = DesktopStore::Open(options.directory, WPDESK_CLASS_LIBRARY, error);
+    auto store = DesktopStore::Open(options.directory, WPDESK_CLASS_LIBRARY, options.make, error);
     if (!store)
         return nullptr;
     RegisterClassFiles(store->Classes());

@@ -25,6 +25,7 @@ struct SessionOptions {
     std::chrono::milliseconds wait{10000}; // for the write lock
     bool spy = false;                      // print each command's platform calls
     bool quiet = false;                    // leave out window lists and page drawings
+    bool make = true;                      // make the desktop when there is none
 };
 
 class Session

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string error;
     desktop::CheckDesktopFile(file, error);
     // The class library is never loaded: listing reads the records, it restores no object.
-    auto store = desktop::DesktopStore::Open(file.parent_path(), "wptessik.so", error);
+    auto store = desktop::DesktopStore::Open(file.parent_path(), "wptessik.so", true, error);
     if (store) {
         store->Classes();
         store->Folders();

@@ -25,8 +25,9 @@ void PrintRecord(std::ostream &out)
 std::span<const Command *const> DesktopCommands()
 {
     static const Command *const commands[] = {
-        &RegisterCommand(), &ClassesCommand(), &CreateCommand(), &DeleteCommand(),
-        &FolderCommand(),   &ListCommand(),    &OpenCommand(),   &SettingsCommand(),
+        &InitCommand(), &RegisterCommand(), &ClassesCommand(), &CreateCommand(), &RenameCommand(),
+        &MoveCommand(), &SetCommand(),      &DeleteCommand(),  &FolderCommand(), &ListCommand(),
+        &OpenCommand(), &SettingsCommand(), &KeyCommand(),
     };
     return commands;
 }

@@ -26,6 +26,11 @@ const Command &FolderCommand();
 const Command &ListCommand();
 const Command &OpenCommand();
 const Command &SettingsCommand();
+const Command &RenameCommand();
+const Command &MoveCommand();
+const Command &SetCommand();
+const Command &KeyCommand();
+const Command &InitCommand();
 
 std::span<const Command *const> DesktopCommands();
 

@@ -20,23 +20,23 @@ int Run(Session &session, const ParsedCommand &command)
     const std::string &title = command.arguments[1];
     std::string folder = command.Option("--in").value_or(kDesktopFolder);
     std::string setup = command.Option("--setup").value_or("");
-    if (title.empty())
-        return UsageError("an object needs a title", "create");
+    if (int refused = RefuseName(session, title, 0, "create"))
+        return refused;
     if (!session.Store().HasFolder(folder))
         return Failure("no folder " + Quoted(folder) + " on this desktop" +
                        DidYouMean(folder, session.Store().Folders()));
-    if (shell::FindObject(title))
-        return Failure("an object " + Quoted(title) + " exists already");
     std::string error;
     SOMClass *cls = LoadClass(className, error);
     if (!cls)
         return Failure(error);
+    if (int refused = RefuseSetup(session, cls, setup, 0, "create"))
+        return refused;
     WPObject *obj = shell::CreateObject(cls, title.c_str(), setup.c_str(), folder.c_str(), &error);
     if (!obj)
         return Failure("cannot create " + Quoted(title) + ": " + error);
     session.Adopt(obj);
-    std::cout << "Created " << Quoted(title) << " (" << text::Printable(className)
-              << ") in the folder " << Quoted(folder) << "\n";
+    std::cout << "Created " << Quoted(WPObject_wpQueryTitle(obj)) << " ("
+              << text::Printable(className) << ") in the folder " << Quoted(folder) << "\n";
     for (const std::string &line : DescribeOptions(obj))
         std::cout << "  " << line << "\n";
     return kExitOk;
@@ -54,10 +54,22 @@ const Command &CreateCommand()
                          {"--setup", "STRING",
                           "its setup string, e.g. \"EXENAME=/usr/bin/touch;PARAMETERS=/tmp/x\""}},
              .summary = "Creates an object and stores it.",
-             .details = "The object, of the class CLASS, is titled TITLE, which no other "
-                        "object may have.\nA program object's setup string names its program "
-                        "(EXENAME), the program's\nparameters (PARAMETERS) and working directory "
-                        "(STARTUPDIR), as KEY=value;..."},
+             .details =
+                 "The object, of the class CLASS, is titled TITLE, which no other object and no "
+                 "folder may\nhave; a title is not empty or blank and holds no control "
+                 "characters.\n\n"
+                 "A setup string is KEY=value;KEY=value... Every object reads TITLE; a program "
+                 "object also\nreads EXENAME (its program, found on the search path when it has "
+                 "no '/'), PARAMETERS\nand STARTUPDIR (the directory it starts in). Keys are "
+                 "upper case; a key the object does\nnot read is refused.\n\n"
+                 "Quoting: ';' always ends a value, so no value can hold one, quoted or not. "
+                 "EXENAME,\nSTARTUPDIR and TITLE are taken as written up to the ';'; EXENAME and "
+                 "STARTUPDIR cannot hold\nquotes. PARAMETERS are split at blanks into the "
+                 "program's arguments, and double quotes\ngroup blanks into one argument: "
+                 "PARAMETERS=\"my file\" -v gives `my file` and `-v`. Single\nquotes do not "
+                 "group and are refused there. Quote the whole string for your own shell:\n"
+                 "  wpdesk create WPTessik Notes --setup 'EXENAME=touch;PARAMETERS=\"/tmp/my "
+                 "notes\"'"},
         .writes = true,
         .run = Run};
     return command;

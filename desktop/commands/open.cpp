@@ -1,6 +1,7 @@
 // open OBJECT: what a user does to open an object from its folder, and what the desktop shows
 // before and after: the windows, the notebook of a settings view, the process of a running view.
-// Naming a folder instead opens the folder's window.
+// Without a view it opens what a double-click opens. Naming a folder instead opens the folder's
+// window.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -24,20 +25,24 @@ namespace desktop
 namespace
 {
 
-// Long enough for a short program to show its effect; a long one is left running.
-constexpr auto kProgramWait = std::chrono::seconds(5);
+constexpr std::string_view kViews =
+    "VIEW is default, settings, running or the view number 0, 2 or 4 (views 1 and 3 open "
+    "nothing)";
 
-std::optional<ULONG> ParseView(const std::string &text)
+// The view asked for; nothing for the object's default view, which the object is asked for as a
+// double-click does. A view number is passed to the object as it is.
+std::optional<std::optional<ULONG>> ParseView(const std::optional<std::string> &text)
 {
-    if (text == "default")
-        return OPEN_DEFAULT;
-    if (text == "settings")
+    if (!text || *text == "default")
+        return std::optional<ULONG>();
+    if (*text == "settings")
         return OPEN_SETTINGS;
-    if (text == "running")
+    if (*text == "running")
         return OPEN_RUNNING;
     ULONG view = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), view);
-    if (ec != std::errc() || end != text.data() + text.size())
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), view);
+    if (ec != std::errc() || end != text->data() + text->size() ||
+        (view != OPEN_DEFAULT && view != OPEN_SETTINGS && view != OPEN_RUNNING))
         return std::nullopt;
     return view;
 }
@@ -45,8 +50,6 @@ std::optional<ULONG> ParseView(const std::string &text)
 std::string ViewName(ULONG view)
 {
     switch (view) {
-    case OPEN_DEFAULT:
-        return "default";
     case OPEN_SETTINGS:
         return "settings";
     case OPEN_RUNNING:
@@ -56,26 +59,51 @@ std::string ViewName(ULONG view)
     }
 }
 
-std::string Ending(std::optional<int> status)
+std::string Ending(int status)
 {
-    if (!status)
-        return "it is still running";
-    if (WIFEXITED(*status))
-        return "it ended with exit code " + std::to_string(WEXITSTATUS(*status));
-    return "it was ended by signal " + std::to_string(WTERMSIG(*status));
+    if (WIFEXITED(status))
+        return "ended with exit code " + std::to_string(WEXITSTATUS(status));
+    return "was ended by signal " + std::to_string(WTERMSIG(status));
 }
 
-// What the opened view shows: the notebook (unless quiet), or the program that runs.
-void ShowView(WPObject *obj, HWND view, bool quiet)
+// The program a view started, and how it ended when it was waited for.
+struct Program {
+    pid_t pid = 0;             // 0: the view started none
+    std::optional<int> status; // as waitpid gives it; nothing while it runs
+};
+
+// Waits for the program to end; a program that does not end with exit code 0 fails the open.
+int WaitFor(WPObject *obj, Program &program)
+{
+    program.status = shell::WaitForProgram(program.pid, std::nullopt);
+    if (!program.status)
+        return Failure("lost track of process " + std::to_string(program.pid));
+    if (WIFEXITED(*program.status) && WEXITSTATUS(*program.status) == 0)
+        return kExitOk;
+    return Failure("the program of " + Quoted(WPObject_wpQueryTitle(obj)) + " " +
+                   Ending(*program.status));
+}
+
+// What the opened view shows: the notebook (unless quiet), or the program that was started. With
+// `wait`, the program is waited for.
+int ShowView(WPObject *obj, HWND view, bool wait, bool quiet)
 {
     if (HWND notebook = NotebookOf(view)) {
         if (!quiet)
             PrintNotebook(std::cout, notebook);
-    } else if (pid_t pid = shell::ProcessOfView(view)) {
-        std::cout << "Started " << ProgramText(obj) << " as process " << pid << "; ";
-        std::cout.flush();
-        std::cout << Ending(shell::WaitForProgram(pid, kProgramWait)) << "\n";
+        return kExitOk;
     }
+    Program program{shell::ProcessOfView(view), std::nullopt};
+    if (!program.pid)
+        return kExitOk;
+    std::cout << "Started " << ProgramText(obj) << " as process " << program.pid << "\n";
+    if (!wait)
+        return kExitOk;
+    std::cout.flush();
+    int status = WaitFor(obj, program);
+    if (program.status)
+        std::cout << "The program " << Ending(*program.status) << "\n";
+    return status;
 }
 
 // The view asked for; {"name": "settings", "number": 2}.
@@ -85,23 +113,20 @@ void WriteView(JsonWriter &json, ULONG view)
 }
 
 // The program the view started and how it ended: {"pid", "status": "running", "exited" (with
-// "exitCode") or "signalled" (with "signal")}, waited for as long as the text waits; null when
-// the view started no program.
-void WriteProcess(JsonWriter &json, HWND view)
+// "exitCode") or "signalled" (with "signal")}; null when the view started no program.
+void WriteProcess(JsonWriter &json, const Program &program)
 {
-    pid_t pid = view ? shell::ProcessOfView(view) : 0;
-    if (!pid) {
+    if (!program.pid) {
         json.Null();
         return;
     }
-    json.BeginObject().Key("pid").Number(pid).Key("status");
-    std::optional<int> status = shell::WaitForProgram(pid, kProgramWait);
-    if (!status)
+    json.BeginObject().Key("pid").Number(program.pid).Key("status");
+    if (!program.status)
         json.String("running");
-    else if (WIFEXITED(*status))
-        json.String("exited").Key("exitCode").Number(WEXITSTATUS(*status));
+    else if (WIFEXITED(*program.status))
+        json.String("exited").Key("exitCode").Number(WEXITSTATUS(*program.status));
     else
-        json.String("signalled").Key("signal").Number(WTERMSIG(*status));
+        json.String("signalled").Key("signal").Number(WTERMSIG(*program.status));
     json.EndObject();
 }
 
@@ -109,7 +134,7 @@ void WriteProcess(JsonWriter &json, HWND view)
 void WriteOpen(Session &session, const std::optional<std::string> &object,
                const std::string &folder, std::optional<ULONG> view, std::optional<LONG> key,
                const std::vector<WindowLine> &before, const std::vector<WindowLine> &after,
-               HWND opened)
+               HWND opened, const Program &program)
 {
     JsonWriter json(std::cout);
     json.BeginObject().Key("object");
@@ -137,7 +162,7 @@ void WriteOpen(Session &session, const std::optional<std::string> &object,
     auto active = std::find_if(after.begin(), after.end(), [](auto &w) { return w.active; });
     active != after.end() ? json.String(active->title) : json.Null();
     json.Key("opened").Bool(opened != 0).Key("process");
-    WriteProcess(json, opened);
+    WriteProcess(json, program);
     json.EndObject();
 }
 
@@ -147,7 +172,7 @@ int OpenFolderWindow(Session &session, const std::string &folder, bool json)
     HWND container = ActivateFolder(session, folder);
     if (json)
         WriteOpen(session, std::nullopt, folder, std::nullopt, std::nullopt, before,
-                  TopLevelWindows(session.Windows()), container);
+                  TopLevelWindows(session.Windows()), container, Program{});
     if (!container)
         return Failure("cannot open the window of the folder " + Quoted(folder));
     if (json)
@@ -170,9 +195,10 @@ std::vector<std::string> ObjectsAndFolders(Session &session)
 int Run(Session &session, const ParsedCommand &command)
 {
     const std::string &title = command.arguments[0];
-    auto view = ParseView(command.Option("--view").value_or("default"));
-    if (!view)
-        return UsageError("--view is default, settings, running or a view number", "open");
+    auto asked = ParseView(command.Option("--view"));
+    if (!asked)
+        return UsageError(kViews, "open");
+    bool wait = command.Has("--wait");
     std::optional<LONG> key;
     if (auto name = command.Option("--hold")) {
         key = KeyFromName(*name);
@@ -192,6 +218,9 @@ int Run(Session &session, const ParsedCommand &command)
     WPObject *obj = session.Object(*record, error);
     if (!obj)
         return Failure(error);
+    ULONG view = *asked ? **asked : WPObject_wpQueryDefaultView(obj);
+    if (wait && view == OPEN_SETTINGS)
+        return UsageError("--wait waits for a program, and the settings view starts none", "open");
     HWND container = ActivateFolder(session, record->folder);
     if (!container)
         return Failure("cannot open the window of the folder " + Quoted(record->folder));
@@ -201,15 +230,20 @@ int Run(Session &session, const ParsedCommand &command)
         if (!quiet)
             PrintWindows(std::cout, "Before the open", before);
         std::cout << "Opening " << Quoted(title) << " from the folder " << Quoted(record->folder)
-                  << ": view " << ViewName(*view) << ", " << HeldKeysText(session, key) << "\n";
+                  << " with " << HeldKeysText(session, key) << "\n  view " << ViewName(view)
+                  << (*asked ? "" : ", the object's default view") << "\n";
     }
     std::cout.flush(); // the class's trace follows
-    HWND opened = OpenObject(session, obj, container, *view, key);
+    HWND opened = OpenObject(session, obj, container, view, key);
     auto after = TopLevelWindows(session.Windows());
     if (opened)
         session.KeepWhileOpen(obj, opened);
+    Program program{opened ? shell::ProcessOfView(opened) : 0, std::nullopt};
+    int status = kExitOk;
     if (json) {
-        WriteOpen(session, title, record->folder, *view, key, before, after, opened);
+        if (program.pid && wait)
+            status = WaitFor(obj, program);
+        WriteOpen(session, title, record->folder, view, key, before, after, opened, program);
     } else {
         if (!quiet)
             PrintWindows(std::cout, "After the open", after);
@@ -217,12 +251,10 @@ int Run(Session &session, const ParsedCommand &command)
     }
     if (!opened) {
         std::string why = shell::TakeProgramStartError();
-        return Failure(Quoted(title) + " opened no view " + ViewName(*view) +
+        return Failure(Quoted(title) + " opened no view " + ViewName(view) +
                        (why.empty() ? "" : ": " + why));
     }
-    if (!json)
-        ShowView(obj, opened, quiet);
-    return kExitOk;
+    return json ? status : ShowView(obj, opened, wait, quiet);
 }
 
 } // namespace
@@ -231,29 +263,39 @@ const Command &OpenCommand()
 {
     static const Command command{
         .syntax = {.name = "open",
-                 .arguments = {"OBJECT"},
-                 .options = {{"--view", "VIEW",
-                              "default, settings, running or a view number (default: default)"},
-                             {"--hold", "KEY", "hold KEY down while the object opens"},
-                             {"--json", "", "tell what happened as one JSON object"}},
-                 .summary = "Opens an object from its folder's window and shows the windows.",
-                 .details = "The window of the folder that holds the object titled OBJECT is on "
-                            "top and active when the object opens, as a user has it; the windows "
-                            "are shown before and after. KEY is Shift or one of F1 to F12. "
-                            "Naming a folder instead opens the folder's window.\n\n"
-                            "With --json, standard output is one JSON object:\n"
-                            "  {\"object\": TITLE or null for a folder, \"folder\": NAME,\n"
-                            "   \"view\": {\"name\": \"settings\", \"number\": 2} or null,\n"
-                            "   \"heldKeys\": [\"F12\"], \"before\": [WINDOW...], "
-                            "\"after\": [WINDOW...],\n"
-                            "   \"closed\": [TITLE...], \"active\": TITLE or null, "
-                            "\"opened\": true,\n"
-                            "   \"process\": null or {\"pid\": 42, \"status\": \"running\", "
-                            "\"exited\" or \"signalled\",\n"
-                            "               \"exitCode\": 0 or \"signal\": 9}}\n"
-                            "WINDOW is {\"title\", \"kind\", \"active\", \"focus\"}, topmost "
-                            "first. The open is still\ntold when it opens no view, with "
-                            "\"opened\": false and exit code 1."},
+                   .arguments = {"OBJECT"},
+                   .options = {{"--view", "VIEW",
+                                "default, settings, running, or 0, 2 or 4 (default: default)"},
+                               {"--hold", "KEY", "hold KEY down while the object opens"},
+                               {"--wait", "", "wait for the program to end"},
+                               {"--json", "", "tell what happened as one JSON object"}},
+                   .summary = "Opens an object from its folder's window and shows the windows.",
+                   .details =
+                       "The window of the folder that holds the object titled OBJECT is on top "
+                       "and active when the object opens, as a user has it; the windows are "
+                       "shown before and after. Without a VIEW, or with default, the object "
+                       "opens as a double-click opens it: in its default view, which for a "
+                       "program object is running its program. A view number is passed to the "
+                       "object as it is. KEY is Shift or one of F1 to F12.\n\n"
+                       "A program starts in the background: open ends once it has started, and "
+                       "says its process id; the program reads nothing from the terminal. With "
+                       "--wait, open waits for it and says how it ended; open then ends with "
+                       "exit code 0 when the program ended with 0, and 1 otherwise. Naming a "
+                       "folder instead opens the folder's window.\n\n"
+                       "With --json, standard output is one JSON object:\n"
+                       "  {\"object\": TITLE or null for a folder, \"folder\": NAME,\n"
+                       "   \"view\": {\"name\": \"settings\", \"number\": 2} or null,\n"
+                       "   \"heldKeys\": [\"F12\"], \"before\": [WINDOW...], "
+                       "\"after\": [WINDOW...],\n"
+                       "   \"closed\": [TITLE...], \"active\": TITLE or null, "
+                       "\"opened\": true,\n"
+                       "   \"process\": null or {\"pid\": 42, \"status\": \"running\", "
+                       "\"exited\" or \"signalled\",\n"
+                       "               \"exitCode\": 0 or \"signal\": 9}}\n"
+                       "WINDOW is {\"title\", \"kind\", \"active\", \"focus\"}, topmost "
+                       "first. The process is \"running\" unless --wait waited for it. The "
+                       "open is still told when it opens no view, with \"opened\": false and "
+                       "exit code 1."},
         .run = Run};
     return command;
 }

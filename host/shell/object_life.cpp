@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/printable_text.h"
+#include "shell/setup_string.h"
 #include "shell/shell_host.h"
 #include "shell/shell_methods.h"
 #include "shell/som_access.h"
@@ -36,18 +37,23 @@ SOMClass *ParentOf(SOMClass *cls)
     return MethodOf<somTD_SOMClass_somGetParent>(cls->mtab, SOMClassClassData.somGetParent)(cls);
 }
 
-// A class object of WPObject or of a class derived from it.
-bool IsObjectClass(SOMClass *cls)
+// A class object of `ancestor` or of a class derived from it.
+bool DerivesFrom(SOMClass *cls, SOMClass *ancestor)
 {
-    if (!cls || !WPObjectClassData.classObject)
+    if (!cls || !ancestor)
         return false;
     auto isA = MethodOf<somTD_SOMObject_somIsA>(cls->mtab, SOMObjectClassData.somIsA);
     if (!isA(cls, SOMClassClassData.classObject))
         return false;
     for (SOMClass *c = cls; c; c = ParentOf(c))
-        if (c == WPObjectClassData.classObject)
+        if (c == ancestor)
             return true;
     return false;
+}
+
+bool IsObjectClass(SOMClass *cls)
+{
+    return DerivesFrom(cls, WPObjectClassData.classObject);
 }
 
 std::string NameOf(SOMClass *cls)
@@ -114,8 +120,10 @@ WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, cons
 {
     if (!IsObjectClass(cls))
         return Fail<WPObject *>(error, "not a class of desktop objects", nullptr);
-    if (!title || !*title || !folder)
+    if (!title || !folder)
         return Fail<WPObject *>(error, "an object needs a title and a folder", nullptr);
+    if (std::string problem = TitleProblem(title); !problem.empty())
+        return Fail<WPObject *>(error, problem, nullptr);
     if (!TheDesktop().store)
         return Fail<WPObject *>(error, "no object store is set", nullptr);
     WPObject *obj = NewObject(cls);
@@ -138,6 +146,38 @@ WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, cons
     return obj;
 }
 
+WPObject *CreateTransientObject(SOMClass *cls, const char *title, std::string *error)
+{
+    if (!IsObjectClass(cls))
+        return Fail<WPObject *>(error, "not a class of desktop objects", nullptr);
+    WPObject *obj = NewObject(cls);
+    if (!obj)
+        return Fail<WPObject *>(error, "cannot create an object of class " + NameOf(cls), nullptr);
+    ObjectState *state = StateOf(obj);
+    state->className = NameOf(cls);
+    state->title = title ? title : "";
+    state->transient = true;
+    return obj;
+}
+
+std::vector<std::string_view> SetupKeysOf(SOMClass *cls)
+{
+    if (!IsObjectClass(cls))
+        return {};
+    std::vector<std::string_view> keys{"TITLE"};
+    if (DerivesFrom(cls, WPProgramClassData.classObject))
+        keys.insert(keys.end(), {"EXENAME", "PARAMETERS", "STARTUPDIR"});
+    return keys;
+}
+
+bool SetObjectFolder(WPObject *obj, const std::string &folder)
+{
+    if (!IsLive(obj))
+        return false;
+    StateOf(obj)->folder = folder;
+    return true;
+}
+
 bool SaveObject(WPObject *obj, std::string *error)
 {
     if (!IsLive(obj))
@@ -145,6 +185,8 @@ bool SaveObject(WPObject *obj, std::string *error)
     Desktop &desktop = TheDesktop();
     if (!desktop.store)
         return Fail(error, "no object store is set", false);
+    if (StateOf(obj)->transient)
+        return Fail(error, "the object is not one to be stored", false);
     if (!WPObject_wpSaveState(obj))
         return Fail(error, "the object did not save its state", false);
     ObjectState *state = StateOf(obj);

@@ -13,6 +13,7 @@ namespace shell {
 
 struct ObjectState {
     std::optional<ObjectId> id; // none until the object is first stored
+    bool transient = false;     // never to be stored
     std::string className;
     std::string title;
     std::string folder;

@@ -1,5 +1,6 @@
 #include "shell/program_process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -51,18 +52,23 @@ void Watch(pid_t pid)
     }).detach();
 }
 
-class FileActions
+// A setting of posix_spawn that lives for the start of one program.
+template <typename T, int (*Init)(T *), int (*Destroy)(T *)> class SpawnSetting
 {
   public:
-    FileActions() { posix_spawn_file_actions_init(&actions_); }
-    ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
-    FileActions(const FileActions &) = delete;
-    FileActions &operator=(const FileActions &) = delete;
-    posix_spawn_file_actions_t *get() { return &actions_; }
+    SpawnSetting() { Init(&value_); }
+    ~SpawnSetting() { Destroy(&value_); }
+    SpawnSetting(const SpawnSetting &) = delete;
+    SpawnSetting &operator=(const SpawnSetting &) = delete;
+    T *get() { return &value_; }
 
   private:
-    posix_spawn_file_actions_t actions_;
+    T value_;
 };
+using FileActions = SpawnSetting<posix_spawn_file_actions_t, posix_spawn_file_actions_init,
+                                 posix_spawn_file_actions_destroy>;
+using SpawnAttributes =
+    SpawnSetting<posix_spawnattr_t, posix_spawnattr_init, posix_spawnattr_destroy>;
 
 // Why the last program could not be started, until the desktop asks.
 std::string &StartError()
@@ -81,6 +87,17 @@ std::nullopt_t CannotEnter(const std::string &directory, int reason)
 {
     return CannotStart("cannot enter the startup directory " + text::Quoted(directory) + ": " +
                        std::strerror(reason));
+}
+
+// The system's reason, with what it means for a program that is started by name.
+std::nullopt_t CannotRun(const std::string &program, int reason)
+{
+    std::string meaning = reason == ENOENT    ? "program not found ("
+                          : reason == EACCES  ? "not an executable program ("
+                          : reason == ENOEXEC ? "not a program this system runs ("
+                                              : "(";
+    return CannotStart("cannot start " + text::Quoted(program) + ": " + meaning +
+                       std::strerror(reason) + ")");
 }
 
 // Why the directory cannot be the working directory of a program (errno), or 0.
@@ -136,17 +153,24 @@ std::optional<pid_t> StartProgram(const ProgramDetails &details)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // A program runs apart from the desktop, as a launcher starts it: in a session of its own,
+    // so that the terminal's signals and input are not its, reading nothing from standard input.
     FileActions actions;
+    SpawnAttributes attributes;
+    if (int reason = posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETSID))
+        return CannotRun(details.program, reason);
+    if (int reason =
+            posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0))
+        return CannotRun(details.program, reason);
     if (!details.startupDir.empty())
         if (int reason =
                 posix_spawn_file_actions_addchdir_np(actions.get(), details.startupDir.c_str()))
             return CannotEnter(details.startupDir, reason);
     pid_t pid = 0;
     // The program is run directly, never through a shell: its name and parameters are data.
-    if (int reason = posix_spawnp(&pid, details.program.c_str(), actions.get(), nullptr,
+    if (int reason = posix_spawnp(&pid, details.program.c_str(), actions.get(), attributes.get(),
                                   argv.data(), environ))
-        return CannotStart("cannot start " + text::Quoted(details.program) + ": " +
-                           std::strerror(reason));
+        return CannotRun(details.program, reason);
     {
         Processes &processes = TheProcesses();
         std::lock_guard lock(processes.mutex);
@@ -161,14 +185,18 @@ std::string TakeProgramStartError()
     return std::exchange(StartError(), {});
 }
 
-std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout)
+std::optional<int> WaitForProgram(pid_t pid, std::optional<std::chrono::milliseconds> timeout)
 {
     Processes &processes = TheProcesses();
     std::unique_lock lock(processes.mutex);
     auto known = [&] { return processes.status.find(pid); };
     if (known() == processes.status.end())
         return std::nullopt;
-    processes.ended.wait_for(lock, timeout, [&] { return known()->second.has_value(); });
+    auto ended = [&] { return known()->second.has_value(); };
+    if (timeout)
+        processes.ended.wait_for(lock, *timeout, ended);
+    else
+        processes.ended.wait(lock, ended);
     return known()->second;
 }
 

@@ -107,7 +107,8 @@ SOMClass *MakeWPObject()
              {"wpAllocMem", &d.wpAllocMem, M(wpobject_wpAllocMem)},
              {"wpFreeMem", &d.wpFreeMem, M(wpobject_wpFreeMem)},
              {"wpSetTitle", &d.wpSetTitle, M(wpobject_wpSetTitle)},
-             {"wpQueryTitle", &d.wpQueryTitle, M(wpobject_wpQueryTitle)}},
+             {"wpQueryTitle", &d.wpQueryTitle, M(wpobject_wpQueryTitle)},
+             {"wpQueryDefaultView", &d.wpQueryDefaultView, M(wpobject_wpQueryDefaultView)}},
             {}, WPObjectCClassData);
     }
     return WPObjectClassData.classObject;
@@ -137,7 +138,8 @@ SOMClass *MakeWPProgram()
              {"wpRestoreState", M(wpprogram_wpRestoreState)},
              {"wpSetup", M(wpprogram_wpSetup)},
              {"wpAddSettingsPages", M(wpprogram_wpAddSettingsPages)},
-             {"wpOpen", M(wpprogram_wpOpen)}},
+             {"wpOpen", M(wpprogram_wpOpen)},
+             {"wpQueryDefaultView", M(wpprogram_wpQueryDefaultView)}},
             WPProgramCClassData);
     }
     return WPProgramClassData.classObject;

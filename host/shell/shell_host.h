@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/object_store.h"
@@ -34,6 +35,14 @@ bool UnInitClass(SOMClass *cls);
 // `setup`, then the first save. Null on failure, with `error` saying why.
 WPObject *CreateObject(SOMClass *cls, const char *title, const char *setup, const char *folder,
                        std::string *error = nullptr);
+// A live object of `cls` that is never stored, titled `title`: through it the desktop reaches
+// what a class shows every object alike, such as its settings pages. Released as any other.
+WPObject *CreateTransientObject(SOMClass *cls, const char *title, std::string *error = nullptr);
+// The setup keys that objects of `cls` read: TITLE, and for program objects EXENAME, PARAMETERS
+// and STARTUPDIR. None for a class that is not one of desktop objects.
+std::vector<std::string_view> SetupKeysOf(SOMClass *cls);
+// Puts the object in another folder; it is stored there with its next save.
+bool SetObjectFolder(WPObject *obj, const std::string &folder);
 // wpSaveState into the object's stored state, then the whole state into the store in one
 // transaction: on failure the stored object stays as it was.
 bool SaveObject(WPObject *obj, std::string *error = nullptr);
@@ -57,10 +66,10 @@ bool DeleteObject(ObjectId id);
 std::string TakeProgramStartError();
 // The process that a program object's running view (its frame) stands for, or 0.
 pid_t ProcessOfView(HWND hwndFrame);
-// Waits up to `timeout` for a process the shell started to end; its wait status (as waitpid
-// gives it), nothing while it runs or for a process the shell did not start. Either way the
-// shell reaps it when it ends.
-std::optional<int> WaitForProgram(pid_t pid, std::chrono::milliseconds timeout);
+// Waits up to `timeout` (without one: until it ends) for a process the shell started to end;
+// its wait status (as waitpid gives it), nothing while it runs or for a process the shell did
+// not start. Either way the shell reaps it when it ends.
+std::optional<int> WaitForProgram(pid_t pid, std::optional<std::chrono::milliseconds> timeout);
 
 // The id under which a live object is stored, 0 for anything else.
 ObjectId IdOf(WPObject *obj);

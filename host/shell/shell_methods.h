@@ -22,6 +22,7 @@ PBYTE wpobject_wpAllocMem(WPObject *somSelf, ULONG cbBytes, PULONG prc);
 BOOL wpobject_wpFreeMem(WPObject *somSelf, PBYTE pByte);
 BOOL wpobject_wpSetTitle(WPObject *somSelf, PSZ pszTitle);
 PSZ wpobject_wpQueryTitle(WPObject *somSelf);
+ULONG wpobject_wpQueryDefaultView(WPObject *somSelf);
 
 void wpobjectM_wpclsInitData(M_WPObject *somSelf);
 void wpobjectM_wpclsUnInitData(M_WPObject *somSelf);
@@ -34,6 +35,7 @@ BOOL wpprogram_wpRestoreState(WPProgram *somSelf, ULONG ulReserved);
 BOOL wpprogram_wpSetup(WPProgram *somSelf, PSZ pszSetupString);
 BOOL wpprogram_wpAddSettingsPages(WPProgram *somSelf, HWND hwndNotebook);
 HWND wpprogram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG param);
+ULONG wpprogram_wpQueryDefaultView(WPProgram *somSelf);
 BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
                             PSZ pszStartupDir);
 BOOL wpprogram_wpQueryProgram(WPProgram *somSelf, ULONG cbBuffer, PSZ pszProgram, PSZ pszParameters,

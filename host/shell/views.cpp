@@ -59,4 +59,10 @@ HWND wpobject_wpOpen(WPObject *somSelf, HWND hwndCnr, ULONG ulView, ULONG param)
         });
 }
 
+// What a double-click opens: an object that has no view of its own shows its settings.
+ULONG wpobject_wpQueryDefaultView(WPObject *somSelf)
+{
+    return spy::Ret("wpQueryDefaultView", ULONG{OPEN_SETTINGS}, {spy::V(somSelf)});
+}
+
 } // namespace shell

@@ -60,6 +60,7 @@ typedef struct {
     somMToken wpFreeMem;
     somMToken wpSetTitle;
     somMToken wpQueryTitle;
+    somMToken wpQueryDefaultView;
 } WPObjectClassDataStructure;
 
 typedef struct {
@@ -123,6 +124,7 @@ typedef PBYTE (*somTD_WPObject_wpAllocMem)(WPObject *somSelf, ULONG cbBytes, PUL
 typedef BOOL (*somTD_WPObject_wpFreeMem)(WPObject *somSelf, PBYTE pByte);
 typedef BOOL (*somTD_WPObject_wpSetTitle)(WPObject *somSelf, PSZ pszTitle);
 typedef PSZ (*somTD_WPObject_wpQueryTitle)(WPObject *somSelf);
+typedef ULONG (*somTD_WPObject_wpQueryDefaultView)(WPObject *somSelf);
 typedef void (*somTD_M_WPObject_wpclsInitData)(M_WPObject *somSelf);
 typedef void (*somTD_M_WPObject_wpclsUnInitData)(M_WPObject *somSelf);
 typedef PSZ (*somTD_M_WPObject_wpclsQueryTitle)(M_WPObject *somSelf);
@@ -154,7 +156,11 @@ WP_END_DECLS
 #define WPObject_wpAllocMem(somSelf, cbBytes, prc)                                                 \
     SOM_Resolve(somSelf, WPObject, wpAllocMem)(somSelf, cbBytes, prc)
 #define WPObject_wpFreeMem(somSelf, pByte) SOM_Resolve(somSelf, WPObject, wpFreeMem)(somSelf, pByte)
+#define WPObject_wpSetTitle(somSelf, pszTitle)                                                     \
+    SOM_Resolve(somSelf, WPObject, wpSetTitle)(somSelf, pszTitle)
 #define WPObject_wpQueryTitle(somSelf) SOM_Resolve(somSelf, WPObject, wpQueryTitle)(somSelf)
+#define WPObject_wpQueryDefaultView(somSelf)                                                       \
+    SOM_Resolve(somSelf, WPObject, wpQueryDefaultView)(somSelf)
 #define M_WPObject_wpclsInitData(somSelf) SOM_Resolve(somSelf, M_WPObject, wpclsInitData)(somSelf)
 #define M_WPObject_wpclsUnInitData(somSelf)                                                        \
     SOM_Resolve(somSelf, M_WPObject, wpclsUnInitData)(somSelf)

@@ -124,6 +124,12 @@ HWND wpprogram_wpOpen(WPProgram *somSelf, HWND hwndCnr, ULONG ulView, ULONG para
                        });
 }
 
+// A double-click on a program object starts its program.
+ULONG wpprogram_wpQueryDefaultView(WPProgram *somSelf)
+{
+    return spy::Ret("wpQueryDefaultView", ULONG{OPEN_RUNNING}, {spy::V(somSelf)});
+}
+
 BOOL wpprogram_wpSetProgram(WPProgram *somSelf, PSZ pszProgram, PSZ pszParameters,
                             PSZ pszStartupDir)
 {

@@ -37,6 +37,7 @@ TEST_F(DamagedModule, RegisteringItIsRefusedAndStoresNothing)
          "the file is cut short: it has " + std::to_string(size - 1) +
              " bytes, too few for its section headers"},
     };
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
     std::string classes = Run({"classes"}).out;
     for (const auto &c : cases) {
         std::string copy = Dir() + "/cut.so";

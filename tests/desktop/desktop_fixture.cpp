@@ -43,6 +43,23 @@ void DesktopTest::Create(const std::string &title, const std::string &setup)
     ASSERT_EQ(created.exitCode, 0) << created.err;
 }
 
+void DesktopTest::Retitle(const std::string &from, const std::string &to) const
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE objects SET title = ?2 WHERE title = ?1", -1, &stmt,
+                                 nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_bind_text(stmt, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, to.data(), static_cast<int>(to.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 std::optional<std::string> DesktopTest::KeyEntry() const
 {
     return QueryBlob(Database(),

@@ -25,6 +25,10 @@ class DesktopTest : public ::testing::Test
     // Creates a WPTessik object in "Programs"; fails the test when it cannot.
     void Create(const std::string &title, const std::string &setup = "EXENAME=true");
 
+    // Titles the object `from` `to` straight in the database, as a desktop of an earlier wpdesk
+    // may hold titles that wpdesk refuses today.
+    void Retitle(const std::string &from, const std::string &to) const;
+
     // The four bytes of the folder-closing key entry in the user profile, if there is one.
     std::optional<std::string> KeyEntry() const;
     // The folder-close flags stored for the object, if any are.

@@ -11,16 +11,19 @@ using wpt::Outcome;
 struct NameCase {
     const char *name;
     std::string title;
+    bool refused; // new titles cannot be so; a desktop of an earlier wpdesk may hold them
 };
 
 const NameCase kNames[] = {
-    {"Quotes", "A \"q\" b"},
-    {"QuotesAllAround", "\"Clock\""},
-    {"Backslashes", "C:\\new\\"},
-    {"Controls", "Line\nbreak\tand\x1B[2J"},
-    {"C1Control", "a\xC2\x9B"
-                  "b"},
-    {"Letters", "Caf\xC3\xA9 \xE6\x99\x82"},
+    {"Quotes", "A \"q\" b", false},
+    {"QuotesAllAround", "\"Clock\"", false},
+    {"Backslashes", "C:\\new\\", false},
+    {"Controls", "Line\nbreak\tand\x1B[2J", true},
+    {"C1Control",
+     "a\xC2\x9B"
+     "b",
+     true},
+    {"Letters", "Caf\xC3\xA9 \xE6\x99\x82", false},
 };
 
 using Names = wpt::DesktopTest;
@@ -31,7 +34,12 @@ TEST_F(Names, PrintedTitlesNameTheirObjectsBack)
     for (const NameCase &c : kNames) {
         SCOPED_TRACE(c.name);
         const std::string printed = text::Quoted(c.title);
-        Create(printed); // create reads the printed form too
+        if (c.refused) {
+            Create("Old");
+            Retitle("Old", c.title);
+        } else {
+            Create(printed); // create reads the printed form too
+        }
         EXPECT_TRUE(StoredFlags(c.title).has_value()) << "stored under the title itself";
         ASSERT_TRUE(Contains(Run({"list", "Programs"}).out, "\n  " + printed + "  (WPTessik)\n"));
 

@@ -1,6 +1,8 @@
 // Opening an object as a user does, each step a process of its own: when the folder window it is
 // opened from closes, what the settings pages show and keep, the key chosen in one process used
 // by the next, and the program of the running view really run.
+#include <signal.h>
+
 #include <filesystem>
 
 #include "desktop_fixture.h"
@@ -17,7 +19,7 @@ struct OpenCase {
     const char *name;
     std::vector<std::string> settings; // options of `wpdesk settings` before the open
     const char *hold;                  // nullptr: no key held
-    const char *view;
+    const char *view;                  // nullptr: no --view, as a double-click opens it
     bool closes;
     int exitCode = 0;
 };
@@ -44,17 +46,14 @@ const OpenCase kOpenCases[] = {
      "running",
      false},
     {"RunOptionClosesTheRunningView", {"--close-on-run", "on"}, nullptr, "running", true},
-    // The default view starts the program too, but the option is for view 4 alone.
-    {"RunOptionLeavesTheDefaultView", {"--close-on-run", "on"}, nullptr, "default", false},
+    // A double-click resolves the default view of a program object, running, before the
+    // object's open: the option for view 4 applies.
+    {"RunOptionClosesADoubleClick", {"--close-on-run", "on"}, nullptr, nullptr, true},
+    {"RunOptionClosesTheDefaultView", {"--close-on-run", "on"}, nullptr, "default", true},
+    {"SettingsOptionLeavesADoubleClick", {"--close-on-settings", "on"}, nullptr, nullptr, false},
+    // View 0 is passed to the object as it is: the class has no option for it.
+    {"RunOptionLeavesViewZero", {"--close-on-run", "on"}, nullptr, "0", false},
     {"RunOptionLeavesTheSettingsView", {"--close-on-run", "on"}, nullptr, "settings", false},
-    // A view the object does not have: both options set close nothing, the key does.
-    {"OptionsLeaveAnotherView",
-     {"--close-on-settings", "on", "--close-on-run", "on"},
-     nullptr,
-     "3",
-     false,
-     1},
-    {"KeyClosesForAnotherView", {}, "Shift", "3", true, 1},
 };
 
 class OpenCases : public wpt::DesktopTest, public ::testing::WithParamInterface<OpenCase>
@@ -71,7 +70,9 @@ TEST_P(OpenCases, FolderClosesAsTheKeyAndTheOptionsSay)
         Outcome set = Run(args);
         ASSERT_EQ(set.exitCode, 0) << set.err;
     }
-    std::vector<std::string> args{"open", "Clock", "--view", c.view};
+    std::vector<std::string> args{"open", "Clock"};
+    if (c.view)
+        args.insert(args.end(), {"--view", c.view});
     if (c.hold)
         args.insert(args.end(), {"--hold", c.hold});
     Outcome opened = Run(args);
@@ -104,30 +105,85 @@ TEST_F(DesktopOpen, TheRunningViewRunsTheProgram)
     std::string made = Dir() + "/made by the program";
     Create("Editor", "EXENAME=touch;PARAMETERS=\"" + made + "\"");
     ASSERT_EQ(Run({"settings", "Editor", "--close-on-run", "on"}).exitCode, 0);
-    Outcome opened = Run({"open", "Editor", "--view", "running"});
+    Outcome opened = Run({"open", "Editor", "--view", "running", "--wait"});
     EXPECT_EQ(opened.exitCode, 0) << opened.err;
     EXPECT_TRUE(ProgramsClosed(opened.out)) << opened.out;
     EXPECT_TRUE(Contains(opened.out, "running program (process ")) << opened.out;
-    EXPECT_TRUE(Contains(opened.out, "it ended with exit code 0")) << opened.out;
+    EXPECT_TRUE(Contains(opened.out, "The program ended with exit code 0\n")) << opened.out;
     EXPECT_TRUE(std::filesystem::exists(made));
+}
+
+TEST_F(DesktopOpen, AProgramStartsInTheBackgroundAndIsLeftRunning)
+{
+    // Its output goes elsewhere, so that only wpdesk's own output is waited for.
+    Create("Sleeper", "EXENAME=sh;PARAMETERS=-c \"exec sleep 60 >/dev/null 2>&1\"");
+    Outcome opened = Run({"open", "Sleeper"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    auto at = opened.out.find(" as process ");
+    ASSERT_NE(at, std::string::npos) << opened.out;
+    pid_t pid = std::stoi(opened.out.substr(at + 12));
+    EXPECT_EQ(kill(pid, 0), 0) << "open ended while the program still runs";
+    kill(pid, SIGKILL);
+}
+
+TEST_F(DesktopOpen, AProgramReadsNothingFromTheTerminal)
+{
+    std::string seen = Dir() + "/input";
+    Create("Reader", "EXENAME=sh;PARAMETERS=-c \"readlink /proc/self/fd/0 >" + seen + "\"");
+    Outcome opened = Run({"open", "Reader", "--wait"}, "typed at the terminal\n");
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    std::vector<char> bytes = ReadBytes(seen);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "/dev/null\n");
+}
+
+TEST_F(DesktopOpen, WaitingForTheProgramEndsAsTheProgramDid)
+{
+    const struct {
+        const char *setup;
+        int exitCode;
+        const char *ending; // on standard output, and on standard error when the open fails
+    } kCases[] = {
+        {"EXENAME=true", 0, "ended with exit code 0"},
+        {"EXENAME=false", 1, "ended with exit code 1"},
+        {"EXENAME=sh;PARAMETERS=-c \"kill -KILL $$\"", 1, "was ended by signal 9"},
+    };
+    for (const auto &c : kCases) {
+        Create("Clock", c.setup);
+        Outcome opened = Run({"open", "Clock", "--wait"});
+        EXPECT_EQ(opened.exitCode, c.exitCode) << c.setup << "\n" << opened.err;
+        EXPECT_TRUE(Contains(opened.out, std::string("The program ") + c.ending + "\n"))
+            << opened.out;
+        EXPECT_EQ(opened.err, c.exitCode == 0 ? std::string()
+                                              : std::string("wpdesk: the program of \"Clock\" ") +
+                                                    c.ending + "\n");
+        ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0);
+    }
 }
 
 TEST_F(DesktopOpen, AProgramThatCannotStartSaysWhy)
 {
+    std::string notes = Dir() + "/notes.txt";
+    WriteBytes(notes, {'h', 'i', '\n'});
+    std::filesystem::permissions(notes, std::filesystem::perms(0644));
     const struct {
-        const char *setup;
-        const char *why;
+        std::string setup;
+        std::string why;
     } kCases[] = {
         {"EXENAME=true;STARTUPDIR=/nonexistent/dir",
          "cannot enter the startup directory \"/nonexistent/dir\": No such file or directory"},
         {"EXENAME=true;STARTUPDIR=/etc/hostname",
          "cannot enter the startup directory \"/etc/hostname\": Not a directory"},
-        {"EXENAME=/nonexistent/program", "cannot start \"/nonexistent/program\": No such file or "
-                                         "directory"},
+        {"EXENAME=/nonexistent/program", "cannot start \"/nonexistent/program\": program not "
+                                         "found (No such file or directory)"},
+        {"EXENAME=no-such-program-anywhere", "cannot start \"no-such-program-anywhere\": program "
+                                             "not found (No such file or directory)"},
+        {"EXENAME=" + notes,
+         "cannot start \"" + notes + "\": not an executable program (Permission denied)"},
+        {"", "the object names no program"},
     };
     for (const auto &c : kCases) {
         Create("Editor", c.setup);
-        Outcome opened = Run({"open", "Editor", "--view", "running"});
+        Outcome opened = Run({"open", "Editor"}); // as a double-click
         EXPECT_EQ(opened.exitCode, 1) << c.setup;
         EXPECT_EQ(opened.err,
                   std::string("wpdesk: \"Editor\" opened no view running: ") + c.why + "\n");

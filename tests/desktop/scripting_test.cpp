@@ -44,7 +44,8 @@ TEST_F(Scripting, ListAsJson)
 {
     const std::string odd = "A \"q\"\n\tb \xC3\xA9 \xC2\x9B \\";
     Create("Clock");
-    Create(odd);
+    Create("Odd");
+    Retitle("Odd", odd); // as an earlier wpdesk could store it
     ASSERT_EQ(Run({"create", "WPProgram", "Plain", "--in", "Programs", "--setup",
                    "EXENAME=touch;PARAMETERS=/tmp/x"})
                   .exitCode,
@@ -89,6 +90,7 @@ TEST_F(Scripting, JsonOfTextThatIsNoUtf8)
 
 TEST_F(Scripting, ClassesAsJson)
 {
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
     Outcome classes = Run({"classes", "--json"});
     ASSERT_EQ(classes.exitCode, 0) << classes.err;
     json expected = {{"classes",
@@ -110,12 +112,12 @@ struct OpenCase {
 };
 
 const OpenCase kOpenCases[] = {
-    {"HoldingTheKey",
-     {"open", "Clock", "--hold", "shift"},
+    {"HoldingTheKeyAndWaiting",
+     {"open", "Clock", "--hold", "shift", "--wait"},
      0,
      {{"object", "Clock"},
       {"folder", "Programs"},
-      {"view", {{"name", "default"}, {"number", 0}}},
+      {"view", {{"name", "running"}, {"number", 4}}},
       {"heldKeys", json::array({"Shift keys"})},
       {"opened", true}},
      {"Programs"},
@@ -135,12 +137,14 @@ const OpenCase kOpenCases[] = {
      {},
      "Programs",
      ""},
-    {"NoSuchView", {"open", "Clock", "--view", "3"}, 1, {{"opened", false}}, {}, "Programs", ""},
+    {"InTheBackground", {"open", "Clock"}, 0, {{"opened", true}}, {}, "Clock", "running"},
+    {"ProgramThatCannotStart", {"open", "Broken"}, 1, {{"opened", false}}, {}, "Programs", ""},
 };
 
 TEST_F(Scripting, OpenAsJson)
 {
     Create("Clock");
+    Create("Broken", "EXENAME=/nonexistent/program");
     for (const OpenCase &c : kOpenCases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
@@ -163,7 +167,8 @@ TEST_F(Scripting, OpenAsJson)
         } else {
             EXPECT_EQ(process.at("status"), c.status);
             EXPECT_GT(process.at("pid").get<int>(), 0);
-            EXPECT_EQ(process.at("exitCode"), 0);
+            if (c.status == "exited")
+                EXPECT_EQ(process.at("exitCode"), 0);
         }
     }
 }

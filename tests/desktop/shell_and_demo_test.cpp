@@ -69,7 +69,7 @@ TEST(DesktopDemo, ShowsEveryBehaviourAndRemovesItsDesktop)
         "$ wpdesk open Editor --view settings\n",
         "Notebook tabs: [General] | Program | Folder\n",
         "[x] executing program",
-        "it ended with exit code 0\n=> the folder window \"Programs\" closed\n"
+        "The program ended with exit code 0\n=> the folder window \"Programs\" closed\n"
         "=> the program made",
         "Picked \"F12\" in the list\n",
         "open Clock --hold F12   (a new process)\n",

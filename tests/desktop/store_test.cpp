@@ -38,6 +38,8 @@ TEST_P(DesktopLocations, WithoutTheOptionTheEnvironmentSaysWhere)
             entry.replace(at, 4, Dir());
         environment.push_back(entry);
     }
+    Outcome made = wpt::RunWpdesk({"init"}, {}, environment);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
     Outcome listed = wpt::RunWpdesk({"list"}, {}, environment);
     std::string desktop = Dir() + "/" + GetParam().desktop;
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
@@ -56,10 +58,10 @@ TEST(DesktopDirectory, ANewOneIsPrivateToTheUserAndOneThereAlreadyIsLeftAsItIs)
     std::filesystem::create_directory(mine);
     std::filesystem::permissions(mine, std::filesystem::perms(0755));
     for (const auto &dir : {made, mine})
-        ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir.string(), "list"}).exitCode, 0) << dir;
+        ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir.string(), "init"}).exitCode, 0) << dir;
     // A name without a directory before it is made in the working directory.
     Outcome relative = wpt::RunProcess(
-        {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" --desktop here list", scratch.Path(), WPDESK});
+        {"/bin/sh", "-c", "cd \"$0\" && exec \"$1\" --desktop here init", scratch.Path(), WPDESK});
     ASSERT_EQ(relative.exitCode, 0) << relative.err;
     for (const auto &dir : {made, scratch.Path() / "here"})
         EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms(0700)) << dir;

@@ -1,5 +1,8 @@
 // Titles are text from users: wherever wpdesk prints one (the list, the windows, errors) its
 // control characters are escaped, so that a title can neither fake lines nor steer the terminal.
+// New titles cannot hold control characters; a desktop made before that was checked may.
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "desktop_fixture.h"
@@ -46,7 +49,8 @@ TEST_F(UserText, TitlesAreShownEscapedEverywhere)
     ASSERT_EQ(Run({"delete", "Plain"}).exitCode, 0);
     for (const TitleCase &c : kTitles) {
         SCOPED_TRACE(c.name);
-        Create(c.title);
+        Create("Plain", "EXENAME=/nonexistent/program");
+        Retitle("Plain", c.title);
         std::string quoted = "\"" + std::string(c.shown) + "\"";
 
         Outcome listed = Run({"list", "Programs"});
@@ -59,8 +63,9 @@ TEST_F(UserText, TitlesAreShownEscapedEverywhere)
             << opened.out;
         EXPECT_TRUE(OnlyPrintable(opened.out)) << opened.out;
 
-        Outcome failed = Run({"open", c.title, "--view", "3"});
-        EXPECT_EQ(failed.err, "wpdesk: " + quoted + " opened no view 3\n");
+        Outcome failed = Run({"open", c.title});
+        EXPECT_TRUE(failed.err.starts_with("wpdesk: " + quoted + " opened no view running: "))
+            << failed.err;
 
         ASSERT_EQ(Run({"delete", c.title}).exitCode, 0);
     }

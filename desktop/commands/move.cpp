@@ -1,0 +1,42 @@
+// move OBJECT FOLDER: puts an object in another folder.
+#include <iostream>
+
+#include "commands/command_support.h"
+#include "commands/commands.h"
+#include "outcome.h"
+
+namespace desktop {
+namespace {
+
+int Run(Session &session, const ParsedCommand &command)
+{
+    const std::string &folder = command.arguments[1];
+    std::string error;
+    auto record = StoredObject(command.arguments[0], error);
+    if (!record)
+        return Failure(error);
+    if (!session.Store().HasFolder(folder))
+        return Failure("no folder " + Quoted(folder) + " on this desktop");
+    WPObject *obj = session.FreshObject(*record, error);
+    if (!obj)
+        return Failure(error);
+    if (!shell::SetObjectFolder(obj, folder) || !shell::SaveObject(obj, &error))
+        return Failure("cannot move " + Quoted(record->title) + ": " + error);
+    std::cout << "Moved " << Quoted(record->title) << " from the folder " << Quoted(record->folder)
+              << " to the folder " << Quoted(folder) << "\n";
+    return kExitOk;
+}
+
+} // namespace
+
+const Command &MoveCommand()
+{
+    static const Command command{.syntax = {.name = "move",
+                                            .arguments = {"OBJECT", "FOLDER"},
+                                            .summary = "Puts an object in another folder."},
+                                 .writes = true,
+                                 .run = Run};
+    return command;
+}
+
+} // namespace desktop
