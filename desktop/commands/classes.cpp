@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/printable_text.h"
+#include "built_in_library.h"
 #include "class_loading.h"
 #include "commands/commands.h"
 #include "outcome.h"
@@ -21,8 +22,12 @@ int Run(Session &session, const ParsedCommand &)
         std::string error;
         SOMClass *cls = LoadClass(entry.name, error);
         std::string title = cls ? "title " + text::Quoted(M_WPObject_wpclsQueryTitle(cls)) : error;
+        std::string file = ClassLibraryFile(entry);
         std::cout << text::Printable(entry.name) << "  (" << title << ")\n  "
-                  << text::Printable(entry.module) << "\n";
+                  << text::Printable(file) << "\n";
+        if (file != entry.module)
+            std::cout << "  (the library that comes with wpdesk; the desktop names "
+                      << text::Printable(entry.module) << ")\n";
     }
     return kExitOk;
 }
