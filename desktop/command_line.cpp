@@ -142,6 +142,9 @@ const std::string_view kGlobalOptionsHelp =
     "  --spy                     show the platform calls and messages of each command\n"
     "  --help                    this help\n";
 
+const std::vector<std::string_view> kGlobalOptionNames = {"--desktop", "--wait", "--trace", "--spy",
+                                                          "--help"};
+
 std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,
                                                 std::vector<std::string> &rest, std::string &error)
 {

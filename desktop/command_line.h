@@ -59,5 +59,7 @@ struct GlobalOptions {
 std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,
                                                 std::vector<std::string> &rest, std::string &error);
 extern const std::string_view kGlobalOptionsHelp;
+// The global options' names, for completion.
+extern const std::vector<std::string_view> kGlobalOptionNames;
 
 } // namespace desktop

@@ -8,6 +8,7 @@
 #include "base/printable_text.h"
 #include "command_line.h"
 #include "commands/commands.h"
+#include "completion_command.h"
 #include "demo.h"
 #include "desktop_directory.h"
 #include "interactive_shell.h"
@@ -28,19 +29,23 @@ void ReportRuntimeError(int code, PCSZ fileName, int lineNum)
     std::exit(kExitFailure);
 }
 
+// The commands of a run, in the order the help lists them.
+std::vector<const CommandSyntax *> CommandSyntaxes()
+{
+    std::vector<const CommandSyntax *> syntaxes;
+    for (const Command *command : DesktopCommands())
+        syntaxes.push_back(&command->syntax);
+    syntaxes.insert(syntaxes.end(), {&CheckSyntax(), &ShellSyntax(), &DemoSyntax()});
+    return syntaxes;
+}
+
 void PrintHelp()
 {
     std::cout << "usage: wpdesk [GLOBAL OPTIONS] COMMAND [ARGUMENTS]\n\n"
                  "A desktop of program objects kept in a directory. Objects of the class WPTessik "
                  "can close\nthe folder window they are opened from.\n\nCommands:\n";
-    auto line = [](const CommandSyntax &syntax) {
-        std::cout << "  " << UsageLine(syntax) << "\n      " << syntax.summary << "\n";
-    };
-    for (const Command *command : DesktopCommands())
-        line(command->syntax);
-    line(CheckSyntax());
-    line(ShellSyntax());
-    line(DemoSyntax());
+    for (const CommandSyntax *syntax : CommandSyntaxes())
+        std::cout << "  " << UsageLine(*syntax) << "\n      " << syntax->summary << "\n";
     std::cout << "\n" << kGlobalOptionsHelp << "\nEach command has its own --help.\n";
 }
 
@@ -75,6 +80,8 @@ std::optional<ParsedCommand> Parse(const CommandSyntax &syntax, const std::vecto
 int Main(const std::vector<std::string> &arguments)
 {
     SOMError = ReportRuntimeError;
+    if (!arguments.empty() && arguments.front() == kCompleteCommand)
+        return RunCompletion(arguments, CommandSyntaxes());
     std::vector<std::string> words;
     std::string error;
     auto globals = ParseGlobalOptions(arguments, words, error);

@@ -8,7 +8,7 @@
 
 #include "commands/commands.h"
 #include "interactive_shell.h"
-#include "shell/program_process.h"
+#include "shell_words.h"
 
 namespace {
 
@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     std::string text(reinterpret_cast<const char *>(data), size);
     Parse(SplitAtNulls(text));
-    Parse(shell::SplitParameters(text.substr(0, text.find('\n'))));
+    std::string error;
+    if (auto words = desktop::SplitWords(text.substr(0, text.find('\n')), error))
+        Parse(*words);
     return 0;
 }
