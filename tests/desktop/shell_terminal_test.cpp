@@ -64,6 +64,25 @@ TEST_F(TerminalShell, UpRecallsLinesAlsoOfAnEarlierSessionAndCtrlCGivesUpALine)
     EXPECT_EQ(History(), "press F5\nwindows\npress F5\nquit\n");
 }
 
+TEST_F(TerminalShell, AHistoryGrownPastTwiceWhatIsKeptIsCutBackToItsLastLines)
+{
+    {
+        std::ofstream history(Dir() + "/history");
+        for (int i = 0; i < 2000; ++i)
+            history << "press F" << (i < 1000 ? 2 : 1) << "\n";
+        history << "press F7\n";
+    }
+    auto shell = StartShell();
+    shell->Type(std::string(kUp) + "\r");
+    EXPECT_TRUE(shell->WaitFor("F7 held down")) << shell->Rest();
+    shell->Type(kCtrlD);
+    EXPECT_EQ(shell->Wait(), 0);
+    std::string expected;
+    for (int i = 0; i < 999; ++i)
+        expected += "press F1\n";
+    EXPECT_EQ(History(), expected + "press F7\npress F7\n") << "the last 1000, and the new line";
+}
+
 TEST_F(TerminalShell, TabCompletesCommandsTitlesAndKeyNames)
 {
     Create("My Editor");
