@@ -14,13 +14,6 @@ bool IsOptional(std::string_view argument)
     return argument.starts_with('[');
 }
 
-const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name)
-{
-    auto it = std::find_if(syntax.options.begin(), syntax.options.end(),
-                           [&](const OptionSyntax &option) { return option.name == name; });
-    return it == syntax.options.end() ? nullptr : &*it;
-}
-
 // Splits "--name=value" into its name and value; other words stay whole.
 std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::string_view word)
 {
@@ -31,6 +24,13 @@ std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::st
 }
 
 } // namespace
+
+const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name)
+{
+    auto it = std::find_if(syntax.options.begin(), syntax.options.end(),
+                           [&](const OptionSyntax &option) { return option.name == name; });
+    return it == syntax.options.end() ? nullptr : &*it;
+}
 
 std::optional<std::string> ParsedCommand::Option(std::string_view name) const
 {

@@ -37,6 +37,9 @@ struct ParsedCommand {
     bool Has(std::string_view name) const { return options.find(name) != options.end(); }
 };
 
+// The command's option `name` ("--view"), or null.
+const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name);
+
 // `words` are what follows the command word. "--name=value" and "--name value" both work;
 // "--" ends the options. Nothing, with `error` set, when the words do not fit the command.
 std::optional<ParsedCommand> ParseCommand(const CommandSyntax &syntax,

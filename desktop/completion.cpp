@@ -8,12 +8,11 @@
 namespace desktop {
 namespace {
 
-const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name)
+// A word with a control character in it cannot be typed back as it is.
+bool Typable(const std::string &word)
 {
-    for (const OptionSyntax &option : syntax.options)
-        if (option.name == name)
-            return &option;
-    return nullptr;
+    return std::none_of(word.begin(), word.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 // The placeholder of the positional argument at `index`, without the brackets of an optional
@@ -112,7 +111,7 @@ std::vector<std::string> Completer::Candidates(const std::vector<std::string> &b
     // In the order of their tables, each once: F1 to F12, the folders before the objects.
     std::vector<std::string> candidates;
     for (std::string &word : found)
-        if (word.starts_with(prefix) &&
+        if (word.starts_with(prefix) && Typable(word) &&
             std::find(candidates.begin(), candidates.end(), word) == candidates.end())
             candidates.push_back(std::move(word));
     return candidates;

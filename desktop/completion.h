@@ -21,7 +21,7 @@ class Completer {
 
     // The whole words, unquoted, that can end the line whose finished words are `before` and
     // whose last word so far is `prefix`; in the order the desktop and the
-    // tables give them, each once.
+    // tables give them, each once, leaving out words that hold control characters.
     std::vector<std::string> Candidates(const std::vector<std::string> &before,
                                         std::string_view prefix) const;
 

@@ -1,6 +1,5 @@
 #include "completion_command.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -51,9 +50,7 @@ int RunCompletion(const std::vector<std::string> &arguments,
         candidates = Completer(commands, session.get()).Candidates(rest, prefix);
     }
     for (const std::string &candidate : candidates)
-        if (std::none_of(candidate.begin(), candidate.end(),
-                         [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            std::cout << candidate << "\n";
+        std::cout << candidate << "\n";
     return kExitOk;
 }
 

@@ -23,31 +23,12 @@ int Characters(std::string_view text)
     }));
 }
 
-bool HasControls(const std::string &word)
-{
-    return std::any_of(word.begin(), word.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
-
 // The completed word as it is typed, in the quotes it was begun in; `whole` closes them.
 std::string Typed(const std::string &word, char quote, bool whole)
 {
-    std::string typed;
-    if (quote)
-        typed += quote;
-    for (char c : word) {
-        if (quote == '\'' && c == '\'')
-            typed += "'\\''";
-        else if (quote == '"' && std::string_view("\"\\$`").find(c) != std::string_view::npos)
-            typed += std::string("\\") + c;
-        else if (!quote && QuotedWord(std::string(1, c)).size() != 1 &&
-                 static_cast<unsigned char>(c) < 0x80)
-            typed += std::string("\\") + c;
-        else
-            typed += c;
-    }
+    std::string typed = (quote ? std::string(1, quote) : "") + EscapedWord(word, quote);
     if (whole)
-        typed += quote ? std::string(1, quote) + " " : " ";
+        typed += (quote ? std::string(1, quote) : "") + " ";
     return typed;
 }
 
@@ -159,7 +140,6 @@ unsigned char LineEditor::Complete(EditLine *el, int)
         return CC_ERROR;
     std::vector<std::string> candidates =
         self.completer_.Candidates(read.words, read.inWord ? read.last : "");
-    std::erase_if(candidates, HasControls);
     if (candidates.empty())
         return CC_ERROR;
     std::string common = CommonPrefix(candidates);

@@ -1,7 +1,5 @@
 #include "shell_words.h"
 
-#include <algorithm>
-
 namespace desktop {
 namespace {
 
@@ -91,18 +89,26 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
     return std::move(read.words);
 }
 
-std::string QuotedWord(std::string_view word)
+std::string EscapedWord(std::string_view word, char quote)
 {
+    // Letters, digits, bytes of UTF-8 letters and the punctuation sh gives no meaning.
     auto plain = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               std::string_view("-_.,:/=+@%").find(c) != std::string_view::npos;
+               static_cast<unsigned char>(c) >= 0x80 ||
+               std::string_view("-_.,:/=+@%^").find(c) != std::string_view::npos;
     };
-    if (!word.empty() && std::all_of(word.begin(), word.end(), plain))
-        return std::string(word);
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+    std::string typed;
+    for (char c : word) {
+        if (quote == '\'' && c == '\'')
+            typed += "'\\''";
+        else if (quote == '"' && EscapedInDoubleQuotes(c))
+            typed += std::string("\\") + c;
+        else if (!quote && !plain(c))
+            typed += std::string("\\") + c;
+        else
+            typed += c;
+    }
+    return typed;
 }
 
 } // namespace desktop

@@ -30,8 +30,9 @@ LineWords ReadWords(std::string_view line);
 // ends in a backslash.
 std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string &error);
 
-// The word as the shell reads it back: unchanged when it holds nothing special, else in single
-// quotes (a single quote inside as '\'').
-std::string QuotedWord(std::string_view word);
+// The word as it is typed for the shell to read it back whole: inside the quote `quote` ('\''
+// or '"') that the caller opens and closes, or with no quote (0) with a backslash before each
+// character that would end or change the word.
+std::string EscapedWord(std::string_view word, char quote);
 
 } // namespace desktop
