@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 
 #include "shell_words.h"
 
@@ -67,10 +68,12 @@ std::unique_ptr<LineEditor> LineEditor::Open(std::FILE *in, std::FILE *out, Comp
     el_set(el, EL_HIST, history, editor->entries_);
     el_set(el, EL_SIGNAL, 1); // the terminal is put back when a signal stops or ends wpdesk
     // Ctrl-C reaches the editor as a key while a line is typed, and gives the line up; while a
-    // command runs it interrupts wpdesk as usual.
+    // command runs it interrupts wpdesk as usual. Ctrl-Z still suspends.
     el_set(el, EL_SETTY, "-d", "-isig", nullptr);
     el_set(el, EL_ADDFN, "wpdesk-cancel", "Give up the line", Cancel);
     el_set(el, EL_BIND, "^C", "wpdesk-cancel", nullptr);
+    el_set(el, EL_ADDFN, "wpdesk-suspend", "Suspend wpdesk", Suspend);
+    el_set(el, EL_BIND, "^Z", "wpdesk-suspend", nullptr);
     el_set(el, EL_ADDFN, "wpdesk-complete", "Complete the word", Complete);
     el_set(el, EL_BIND, "^I", "wpdesk-complete", nullptr);
     return editor;
@@ -128,6 +131,13 @@ unsigned char LineEditor::Cancel(EditLine *el, int)
     el_insertstr(el, "^C");
     el_push(el, "\n"); // ends the line as Enter does
     return CC_REFRESH;
+}
+
+unsigned char LineEditor::Suspend(EditLine *, int)
+{
+    // The editor's own handler gives the terminal back first and takes it again on return.
+    raise(SIGTSTP);
+    return CC_REDISPLAY;
 }
 
 unsigned char LineEditor::Complete(EditLine *el, int)

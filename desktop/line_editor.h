@@ -1,6 +1,7 @@
 // The interactive shell's line editing on a terminal, through libedit (BSD-licensed, as free to
 // link as the rest of wpdesk): Emacs keys, history kept in a file, Tab completion. Ctrl-C gives
-// up the line being typed and Ctrl-D on an empty line ends the input.
+// up the line being typed, Ctrl-Z suspends wpdesk and Ctrl-D on an empty
+// line ends the input.
 #pragma once
 
 #include <cstdio>
@@ -33,6 +34,7 @@ class LineEditor {
     LineEditor(std::FILE *out, Completer completer, ShellHistory kept);
     static unsigned char Complete(editline *el, int key);
     static unsigned char Cancel(editline *el, int key);
+    static unsigned char Suspend(editline *el, int key);
     static LineEditor &Of(editline *el);
     void Remember(const std::string &line);
 

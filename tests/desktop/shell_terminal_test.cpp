@@ -147,6 +147,27 @@ TEST_F(TerminalShell, FromAPipeWordsAreQuotedAsInShWithNoPromptAndNoEcho)
     }
 }
 
+TEST_F(TerminalShell, CtrlZSuspendsAndTheShellGoesOnWhereItWasAfterFg)
+{
+    Create("Clock");
+    wpt::TerminalProcess bash({"/usr/bin/env", "PS1=$ ", "bash", "--norc", "--noprofile", "-i"});
+    bash.Type(std::string(WPDESK) + " --desktop " + Dir() + " shell\r");
+    ASSERT_TRUE(bash.WaitFor(kPrompt)) << bash.Rest();
+    bash.Type("press F3\r");
+    ASSERT_TRUE(bash.WaitFor("F3 held down")) << bash.Rest();
+    ASSERT_TRUE(bash.WaitFor(kPrompt)) << bash.Rest();
+    bash.Type("\x1a"); // Ctrl-Z
+    ASSERT_TRUE(bash.WaitFor("Stopped")) << bash.Rest();
+    bash.Type("fg\r");
+    ASSERT_TRUE(bash.WaitFor(kPrompt)) << bash.Rest();
+    bash.Type("release F4\r");
+    EXPECT_TRUE(bash.WaitFor("F3 held down")) << "the same session\n" << bash.Rest();
+    bash.Type(kCtrlD);
+    ASSERT_TRUE(bash.WaitFor("$ ")) << bash.Rest();
+    bash.Type("exit\r");
+    EXPECT_EQ(bash.Wait(), 0);
+}
+
 // bash with wpdesk's completion loaded: the titles come from the desktop through wpdesk itself,
 // quoted as the word was begun.
 TEST_F(TerminalShell, BashCompletesThroughWpdeskKeepingTitlesWhole)
