@@ -68,13 +68,15 @@ std::unique_ptr<LineEditor> LineEditor::Open(std::FILE *in, std::FILE *out, Comp
     el_set(el, EL_HIST, history, editor->entries_);
     el_set(el, EL_SIGNAL, 1); // the terminal is put back when a signal stops or ends wpdesk
     // Ctrl-C reaches the editor as a key while a line is typed, and gives the line up; while a
-    // command runs it interrupts wpdesk as usual. Ctrl-Z still suspends.
+    // command runs it interrupts wpdesk as usual. Ctrl-Z still suspends. The functions are
+    // added through the wide interface: the narrow one keeps copies of their names it never
+    // frees.
     el_set(el, EL_SETTY, "-d", "-isig", nullptr);
-    el_set(el, EL_ADDFN, "wpdesk-cancel", "Give up the line", Cancel);
+    el_wset(el, EL_ADDFN, L"wpdesk-cancel", L"Give up the line", Cancel);
     el_set(el, EL_BIND, "^C", "wpdesk-cancel", nullptr);
-    el_set(el, EL_ADDFN, "wpdesk-suspend", "Suspend wpdesk", Suspend);
+    el_wset(el, EL_ADDFN, L"wpdesk-suspend", L"Suspend wpdesk", Suspend);
     el_set(el, EL_BIND, "^Z", "wpdesk-suspend", nullptr);
-    el_set(el, EL_ADDFN, "wpdesk-complete", "Complete the word", Complete);
+    el_wset(el, EL_ADDFN, L"wpdesk-complete", L"Complete the word", Complete);
     el_set(el, EL_BIND, "^I", "wpdesk-complete", nullptr);
     return editor;
 }
