@@ -1,6 +1,7 @@
 #include "class_loading.h"
 
 #include "base/printable_text.h"
+#include "built_in_library.h"
 #include "modules/dos.h"
 #include "modules/modules_host.h"
 #include "shell/shell_host.h"
@@ -43,7 +44,8 @@ SOMClass *FindClass(const std::string &name)
 void RegisterClassFiles(const std::vector<ClassEntry> &classes)
 {
     for (const ClassEntry &entry : classes)
-        SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(entry.name), entry.module.c_str());
+        SOMClassMgr_somRegisterClassFile(SOMClassMgrObject, IdOf(entry.name),
+                                         ClassLibraryFile(entry).c_str());
 }
 
 SOMClass *LoadClass(const std::string &name, std::string &error)
@@ -72,8 +74,9 @@ SOMClass *LoadClass(const std::string &name, std::string &error)
     return cls;
 }
 
-bool CheckClassLibrary(const std::string &name, const std::string &module, std::string &error)
+bool CheckClassLibrary(const std::string &name, const std::string &stored, std::string &error)
 {
+    const std::string module = ClassLibraryFile({name, stored});
     if (!RegisteredFile(name) && FindClass(name)) {
         error =
             text::Printable(name) + " is a class of the shell itself and needs no class library";

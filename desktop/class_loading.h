@@ -17,8 +17,9 @@ void RegisterClassFiles(const std::vector<ClassEntry> &classes);
 // and initialised for the shell; null with `error` saying why.
 SOMClass *LoadClass(const std::string &name, std::string &error);
 
-// Before a class library is registered: `module` loads and creates `name`, a class of desktop
-// objects. The class manager then knows the module as the class's file.
-bool CheckClassLibrary(const std::string &name, const std::string &module, std::string &error);
+// Before a class library is registered: the module that `stored` names (see ClassLibraryFile)
+// loads and creates `name`, a class of desktop objects. The class manager then knows the module
+// as the class's file.
+bool CheckClassLibrary(const std::string &name, const std::string &stored, std::string &error);
 
 } // namespace desktop

@@ -110,6 +110,13 @@ std::pair<std::string_view, std::optional<std::string_view>> SplitOption(std::st
 
 } // namespace
 
+const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name)
+{
+    auto it = std::find_if(syntax.options.begin(), syntax.options.end(),
+                           [&](const OptionSyntax &option) { return option.name == name; });
+    return it == syntax.options.end() ? nullptr : &*it;
+}
+
 std::optional<std::string> ParsedCommand::Option(std::string_view name) const
 {
     auto it = options.find(name);
@@ -219,6 +226,14 @@ std::string HelpText(const CommandSyntax &syntax)
 std::string GlobalOptionsHelp()
 {
     return "Global options (before the command):\n" + OptionLines(kGlobalOptions);
+}
+
+std::vector<std::string_view> GlobalOptionNames()
+{
+    std::vector<std::string_view> names;
+    for (const OptionSyntax &option : kGlobalOptions)
+        names.push_back(option.name);
+    return names;
 }
 
 std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> words,

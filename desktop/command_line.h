@@ -38,6 +38,9 @@ struct ParsedCommand {
     bool Has(std::string_view name) const { return options.find(name) != options.end(); }
 };
 
+// The command's option `name` ("--view"), or null.
+const OptionSyntax *FindOption(const CommandSyntax &syntax, std::string_view name);
+
 // `words` are what follows the command word. "--name=value" and "--name value" both work;
 // "--" ends the options. Nothing, with `error` set, when the words do not fit the command.
 // Arguments and option values that name an object or a folder (OBJECT, TITLE, FOLDER, NAME,
@@ -70,5 +73,7 @@ std::optional<GlobalOptions> ParseGlobalOptions(std::span<const std::string> wor
                                                 std::vector<std::string> &rest, std::string &error);
 // "Global options (before the command):" and one line per option.
 std::string GlobalOptionsHelp();
+// The global options' names, for completion.
+std::vector<std::string_view> GlobalOptionNames();
 
 } // namespace desktop

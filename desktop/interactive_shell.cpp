@@ -9,9 +9,10 @@
 #include "commands/command_support.h"
 #include "commands/commands.h"
 #include "keys.h"
+#include "line_editor.h"
 #include "opening.h"
 #include "outcome.h"
-#include "shell/program_process.h"
+#include "shell_words.h"
 #include "win/win.h"
 #include "windows_view.h"
 
@@ -101,8 +102,52 @@ void PrintHelp(const std::vector<const Command *> &commands)
     for (const Command *command : commands)
         std::cout << "  " << UsageLine(command->syntax, 2) << "\n";
     std::cout << "  help\n  quit\n"
-              << "A word with blanks goes in double quotes: open \"My Editor\"\n";
+              << "Words are quoted as in sh: open 'My Editor', open My\\ Editor\n";
 }
+
+std::vector<const CommandSyntax *> ShellSyntaxes(const std::vector<const Command *> &commands)
+{
+    static const CommandSyntax kHelp{.name = "help"}, kQuit{.name = "quit"}, kExit{.name = "exit"};
+    std::vector<const CommandSyntax *> syntaxes{&kHelp, &kQuit, &kExit};
+    for (const Command *command : commands)
+        syntaxes.push_back(&command->syntax);
+    return syntaxes;
+}
+
+// Lines typed on a terminal, edited; else read as they come, with no prompt and no echo.
+class ShellInput {
+  public:
+    ShellInput(Session &session, const std::vector<const Command *> &commands, std::istream &in)
+        : in_(in)
+    {
+        if (!isatty(STDIN_FILENO))
+            return;
+        std::string error;
+        editor_ = LineEditor::Open(stdin, isatty(STDOUT_FILENO) ? stdout : stderr,
+                                   Completer(ShellSyntaxes(commands), &session),
+                                   ShellHistory(session.Store().Directory() / "history"), error);
+        if (!editor_)
+            std::cerr << "wpdesk: " << error << "\n";
+    }
+
+    bool Editing() const { return editor_ != nullptr; }
+
+    // The next line; false at the end of the input. A line given up is read as an empty one.
+    bool Next(std::string &line)
+    {
+        if (!editor_)
+            return static_cast<bool>(std::getline(in_, line));
+        std::cout.flush();
+        LineEditor::Read read = editor_->ReadLine(line);
+        if (read == LineEditor::Read::kCancelled)
+            line.clear();
+        return read != LineEditor::Read::kEnd;
+    }
+
+  private:
+    std::istream &in_;
+    std::unique_ptr<LineEditor> editor_;
+};
 
 } // namespace
 
@@ -112,39 +157,39 @@ const CommandSyntax &ShellSyntax()
         .name = "shell",
         .summary = "Reads commands from standard input; windows stay open between them.",
         .details = "Besides the desktop's commands: press KEY, release KEY, windows, close "
-                   "WINDOW, help, quit."};
+                   "WINDOW, help, quit.\nWords are quoted as in sh. On a terminal, lines are "
+                   "edited, Tab completes, and the\nhistory is kept in the desktop's directory."};
     return syntax;
 }
 
 int RunInteractiveShell(Session &session, std::istream &in)
 {
     const std::vector<const Command *> commands = ShellCommands();
-    bool terminal = isatty(STDIN_FILENO);
-    if (terminal)
+    ShellInput input(session, commands, in);
+    if (input.Editing())
         std::cout << "Desktop " << text::Printable(session.Store().Directory().string())
                   << ". Type help for the commands, quit to leave.\n";
     int status = kExitOk;
     std::string line;
-    while (true) {
-        if (terminal)
-            std::cout << "wpdesk> " << std::flush;
-        if (!std::getline(in, line))
-            break;
-        if (!terminal) // a transcript shows what was asked
-            std::cout << "wpdesk> " << text::Printable(line) << "\n";
-        std::vector<std::string> words = shell::SplitParameters(line);
-        if (words.empty() || words.front().starts_with('#'))
+    while (input.Next(line)) {
+        std::string error;
+        auto words = SplitWords(line, error);
+        if (!words) {
+            status = UsageError(error);
             continue;
-        if (words.front() == "quit" || words.front() == "exit")
+        }
+        if (words->empty())
+            continue;
+        if (words->front() == "quit" || words->front() == "exit")
             break;
-        if (words.front() == "help") {
+        if (words->front() == "help") {
             PrintHelp(commands);
             continue;
         }
-        if (int result = RunCommandLine(session, commands, words); result != kExitOk)
+        if (int result = RunCommandLine(session, commands, *words); result != kExitOk)
             status = result;
     }
-    if (terminal)
+    if (input.Editing())
         std::cout << "\n";
     return status;
 }

@@ -47,6 +47,14 @@ std::string UnknownKey(std::string_view name)
     return "no key \"" + std::string(name) + "\": a key is Shift or one of F1 to F12";
 }
 
+std::vector<std::string> KeyWords()
+{
+    std::vector<std::string> words;
+    for (const Key &key : kKeys) // "Shift keys" is typed "Shift"
+        words.emplace_back(key.name.substr(0, key.name.find(' ')));
+    return words;
+}
+
 std::optional<LONG> KeyFromName(std::string_view name)
 {
     if (SameLetters(name, "Shift"))

@@ -9,6 +9,7 @@
 #include "base/printable_text.h"
 #include "command_line.h"
 #include "commands/commands.h"
+#include "completion_command.h"
 #include "demo.h"
 #include "desktop_directory.h"
 #include "help.h"
@@ -72,6 +73,8 @@ std::optional<ParsedCommand> Parse(const CommandSyntax &syntax, const std::vecto
 int Main(const std::vector<std::string> &arguments)
 {
     SOMError = ReportRuntimeError;
+    if (!arguments.empty() && arguments.front() == kCompleteCommand)
+        return RunCompletion(arguments, TopLevelCommands());
     std::vector<std::string> words;
     std::string error;
     auto globals = ParseGlobalOptions(arguments, words, error);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "built_in_library.h"
 #include "class_loading.h"
 #include "win/win_host.h"
 
@@ -22,7 +23,7 @@ std::unique_ptr<Session> Session::Open(const SessionOptions &options, std::strin
         error = "the object runtime cannot start";
         return nullptr;
     }
-    auto store = DesktopStore::Open(options.directory, WPDESK_CLASS_LIBRARY, options.make, error);
+    auto store = DesktopStore::Open(options.directory, kBuiltInLibraryName, options.make, error);
     if (!store)
         return nullptr;
     RegisterClassFiles(store->Classes());

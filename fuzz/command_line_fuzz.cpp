@@ -10,7 +10,7 @@
 #include "base/printable_text.h"
 #include "commands/commands.h"
 #include "interactive_shell.h"
-#include "shell/program_process.h"
+#include "shell_words.h"
 
 namespace {
 
@@ -54,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     std::string text(reinterpret_cast<const char *>(data), size);
     Parse(SplitAtNulls(text));
-    Parse(shell::SplitParameters(text.substr(0, text.find('\n'))));
-    // Whatever a listing prints as a name reads back to that name.
     std::string error;
+    if (auto words = desktop::SplitWords(text.substr(0, text.find('\n')), error))
+        Parse(*words);
+    // Whatever a listing prints as a name reads back to that name.
     if (text::Unquoted(text::Quoted(text), error) != text)
         std::abort();
     return 0;

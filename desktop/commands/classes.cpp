@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/printable_text.h"
+#include "built_in_library.h"
 #include "class_loading.h"
 #include "commands/commands.h"
 #include "json_writer.h"
@@ -20,7 +21,8 @@ void WriteClasses(const std::vector<ClassEntry> &classes)
     for (const ClassEntry &entry : classes) {
         std::string error;
         SOMClass *cls = LoadClass(entry.name, error);
-        json.BeginObject().Key("name").String(entry.name).Key("module").String(entry.module);
+        json.BeginObject().Key("name").String(entry.name);
+        json.Key("module").String(ClassLibraryFile(entry)).Key("stored").String(entry.module);
         json.Key("title");
         cls ? json.String(M_WPObject_wpclsQueryTitle(cls)) : json.Null();
         json.Key("error");
@@ -43,8 +45,12 @@ int Run(Session &session, const ParsedCommand &command)
         std::string error;
         SOMClass *cls = LoadClass(entry.name, error);
         std::string title = cls ? "title " + text::Quoted(M_WPObject_wpclsQueryTitle(cls)) : error;
+        std::string file = ClassLibraryFile(entry);
         std::cout << text::Printable(entry.name) << "  (" << title << ")\n  "
-                  << text::Printable(entry.module) << "\n";
+                  << text::Printable(file) << "\n";
+        if (file != entry.module)
+            std::cout << "  (the library that comes with wpdesk; the desktop names "
+                      << text::Printable(entry.module) << ")\n";
     }
     return kExitOk;
 }
@@ -59,9 +65,12 @@ const Command &ClassesCommand()
                  .summary = "Lists the registered classes with their titles and class libraries.",
                  .details = "With --json, standard output is one JSON object:\n"
                             "  {\"classes\": [{\"name\": \"WPTessik\", \"module\": FILE, "
-                            "\"title\": \"Tessik\" or null,\n"
+                            "\"stored\": NAME,\n"
+                            "                \"title\": \"Tessik\" or null,\n"
                             "                \"error\": null or why the class cannot be "
-                            "had}...]}"},
+                            "had}...]}\n"
+                            "FILE is the class library used; NAME is what the desktop stores, "
+                            "which for the class that comes with wpdesk is its file name alone."},
         .run = Run};
     return command;
 }

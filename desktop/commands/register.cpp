@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/printable_text.h"
+#include "built_in_library.h"
 #include "class_loading.h"
 #include "commands/commands.h"
 #include "outcome.h"
@@ -31,7 +32,7 @@ int Run(Session &session, const ParsedCommand &command)
         !session.Store().RegisterClass({name, module}, error))
         return Failure(error);
     std::cout << "Registered the class " << text::Printable(name) << " from "
-              << text::Printable(module) << "\n";
+              << text::Printable(ClassLibraryFile({name, module})) << "\n";
     return kExitOk;
 }
 

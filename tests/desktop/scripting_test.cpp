@@ -96,6 +96,7 @@ TEST_F(Scripting, ClassesAsJson)
     json expected = {{"classes",
                       {{{"name", "WPTessik"},
                         {"module", WPTESSIK_MODULE},
+                        {"stored", "wptessik.so"},
                         {"title", "Tessik"},
                         {"error", nullptr}}}}};
     EXPECT_EQ(Json(classes), expected);

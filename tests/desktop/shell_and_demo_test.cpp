@@ -30,27 +30,29 @@ TEST_F(DesktopShell, WindowsAndHeldKeysStayBetweenCommands)
     EXPECT_EQ(session.exitCode, 1) << "a command failed";
     EXPECT_EQ(session.err, "wpdesk: no object or folder \"Nobody\" on this desktop\n");
     std::string out = session.out;
-    auto held = out.find("wpdesk> open Clock\n");
-    auto released = out.find("wpdesk> release Shift\n");
+    EXPECT_FALSE(Contains(out, "wpdesk>")) << "no prompt and no echo from a pipe\n" << out;
+    auto held = out.find("Shift keys held down\n");
+    auto released = out.find("no key held down\n");
     ASSERT_NE(released, std::string::npos) << out;
     EXPECT_TRUE(wpt::ProgramsClosed(out.substr(held, released - held))) << out;
-    EXPECT_TRUE(Contains(out, "wpdesk> windows\n"
+    EXPECT_TRUE(Contains(out, "no key held down\n"
                               "Windows, topmost first:\n"
                               "  1. \"Clock\""))
         << "the running view stays open\n"
         << out;
-    auto again = out.find("wpdesk> open Clock\n", released);
+    auto again = out.find("Opening \"Clock\"", released);
     ASSERT_NE(again, std::string::npos) << out;
     EXPECT_TRUE(Contains(out.substr(again), "Closed: nothing\n")) << out;
-    EXPECT_TRUE(Contains(out, "wpdesk> windows\n"
-                              "Windows, topmost first:\n"
-                              "  1. \"Clock\"               running program (process "))
+    auto last = out.rfind("Windows, topmost first:\n");
+    ASSERT_NE(last, std::string::npos) << out;
+    EXPECT_TRUE(Contains(out.substr(last),
+                         "Windows, topmost first:\n"
+                         "  1. \"Clock\"               running program (process "))
         << out;
-    EXPECT_TRUE(Contains(out, "  2. \"Programs\"")) << out;
-    EXPECT_TRUE(Contains(out, "  3. \"Clock\"")) << out;
-    EXPECT_TRUE(Contains(out, "  4. \"Desktop\"")) << out;
-    EXPECT_TRUE(Contains(out, "wpdesk> close Programs\nClosed \"Programs\"\n")) << out;
-    EXPECT_FALSE(Contains(out.substr(out.find("wpdesk> quit")), "Windows")) << "quit ends it";
+    EXPECT_TRUE(Contains(out.substr(last), "  2. \"Programs\"")) << out;
+    EXPECT_TRUE(Contains(out.substr(last), "  3. \"Clock\"")) << out;
+    EXPECT_TRUE(Contains(out.substr(last), "  4. \"Desktop\"")) << out;
+    EXPECT_TRUE(out.ends_with("Closed \"Programs\"\n")) << "quit ends it\n" << out;
 }
 
 TEST(DesktopDemo, ShowsEveryBehaviourAndRemovesItsDesktop)

@@ -131,6 +131,45 @@ TEST_F(DesktopStore, AClassLibraryThatIsGoneIsReportedAndNothingIsLost)
     EXPECT_TRUE(Contains(Run({"list"}).out, "close folder upon: executing program\n"));
 }
 
+TEST_F(DesktopStore, TheBuiltInClassIsFoundBesideWpdeskWhereverTheDesktopWasMade)
+{
+    Create("Clock");
+    ASSERT_EQ(Run({"settings", "Clock", "--close-on-run", "on"}).exitCode, 0);
+    const std::string own = WPTESSIK_MODULE; // beside this build's wpdesk
+    EXPECT_EQ(Run({"classes"}).out, "WPTessik  (title \"Tessik\")\n  " + own +
+                                        "\n  (the library that comes with wpdesk; the desktop "
+                                        "names wptessik.so)\n")
+        << "a new desktop names the library, not a path of this build";
+    const struct {
+        const char *name;
+        std::string stored;
+        bool removed;
+        bool builtIn;
+    } cases[] = {
+        {"an earlier build's library, gone", Dir() + "/old/DLL/wptessik.so", true, true},
+        {"an earlier build's library, still there", Dir() + "/old/DLL/wptessik.so", false, true},
+        {"a library of that name elsewhere, gone", Dir() + "/lib/wptessik.so", true, true},
+        {"a library of that name elsewhere, still there", Dir() + "/lib/wptessik.so", false, false},
+    };
+    for (const auto &c : cases) {
+        std::filesystem::create_directories(std::filesystem::path(c.stored).parent_path());
+        std::filesystem::copy_file(WPTESSIK_MODULE, c.stored,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_EQ(Run({"register", "WPTessik", c.stored}).exitCode, 0) << c.name;
+        if (c.removed)
+            std::filesystem::remove(c.stored);
+        std::string classes = Run({"classes"}).out;
+        EXPECT_TRUE(Contains(classes, "\n  " + (c.builtIn ? own : c.stored) + "\n"))
+            << c.name << "\n"
+            << classes;
+        EXPECT_EQ(Contains(classes, "the desktop names " + c.stored + ")"), c.builtIn)
+            << c.name << ": what the desktop stores is kept\n"
+            << classes;
+        EXPECT_TRUE(Contains(Run({"list"}).out, "close folder upon: executing program\n"))
+            << c.name;
+    }
+}
+
 TEST_F(DesktopStore, FoldersKeepTheirObjectsUntilTheyAreDeleted)
 {
     ASSERT_EQ(Run({"folder", "Games"}).exitCode, 0);
