@@ -97,7 +97,7 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
         return std::nullopt;
     }
     // A file opened for reading keeps its journal as it is.
-    if (sqlite3_db_readonly(conn->db_.get(), "main") == 1)
+    if (conn->ReadOnly())
         return conn;
     auto fail = [&](std::string_view why) -> std::optional<Connection> {
         if (error)
@@ -172,6 +172,11 @@ CachedStatement Connection::Cached(std::string_view sql)
 }
 
 std::int64_t Connection::Changes() const { return sqlite3_changes64(db_.get()); }
+
+bool Connection::ReadOnly() const
+{
+    return sqlite3_db_readonly(db_.get(), "main") == 1;
+}
 
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 

@@ -48,6 +48,8 @@ class Connection {
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t Changes() const;
+    // The file was opened for reading only, or cannot be written.
+    bool ReadOnly() const;
     // True between BEGIN and COMMIT: what is read then may not be committed yet.
     bool InTransaction() const;
     // Why the last call failed; for a file found damaged, the damage.

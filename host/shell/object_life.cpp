@@ -208,6 +208,19 @@ std::vector<ObjectRecord> ListObjects()
     return desktop.store ? desktop.store->List() : std::vector<ObjectRecord>();
 }
 
+bool ForEachObjectIn(const std::string &folder,
+                     const std::function<void(const ObjectRecord &)> &each)
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store && desktop.store->ForEachIn(folder, each);
+}
+
+std::optional<std::vector<std::string>> FoldersOfObjects()
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store ? desktop.store->Folders() : std::nullopt;
+}
+
 std::optional<ObjectRecord> FindObject(const std::string &title)
 {
     Desktop &desktop = TheDesktop();

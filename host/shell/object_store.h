@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,13 @@ class ObjectStore
     bool Save(const ObjectRecord &record, const SavedValues &values, std::string *error);
     std::optional<std::pair<ObjectRecord, SavedValues>> Load(ObjectId id);
     std::vector<ObjectRecord> List();
+    // Calls `each` with every object of `folder`, lowest id first, while the store shows what it
+    // held when the first was read: what `each` loads is of that moment too. False when the
+    // store could not be read to the end.
+    bool ForEachIn(const std::string &folder,
+                   const std::function<void(const ObjectRecord &)> &each);
+    // The folders that objects are in, each once, in the order of their first object.
+    std::optional<std::vector<std::string>> Folders();
     // The first object (lowest id) with this title.
     std::optional<ObjectRecord> FindByTitle(const std::string &title);
     // False when there was no such object.
