@@ -18,16 +18,23 @@ namespace {
 // reported instead of hanging the caller.
 constexpr int kBusyTimeoutMs = 5000;
 constexpr auto kSwitchRetryInterval = std::chrono::milliseconds(2);
+// A few dozen commands' writes: see Open.
+constexpr const char *kLogSettings = "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=100";
 
-// A database in write-ahead-log mode needs its log and index files beside it, even for reading.
-// Where they cannot be made (a directory the user cannot write to) and there is no log, the file
-// holds all there is and nobody can change it: it is read as it is.
-bool ReadableOnlyAsItIs(const std::string &path)
+// A database in write-ahead-log mode keeps its log and index files beside it, and makes them anew
+// when they are gone: in a directory the user cannot write to, it is not to be written.
+bool DirectoryReadOnly(const std::string &path)
 {
     std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    return access(dir.empty() ? "." : dir.c_str(), W_OK) != 0;
+}
+
+// Where the log and index cannot be made and there is no log, the file holds all there is and
+// nobody can change it: it is read as it is.
+bool ReadableOnlyAsItIs(const std::string &path)
+{
     std::error_code ec;
-    return access(dir.empty() ? "." : dir.c_str(), W_OK) != 0 &&
-           !std::filesystem::exists(path + "-wal", ec) && !ec;
+    return DirectoryReadOnly(path) && !std::filesystem::exists(path + "-wal", ec) && !ec;
 }
 
 // `path` as an SQLite URI that opens it for reading, as it is.
@@ -64,7 +71,14 @@ bool SwitchToLog(Connection &conn, Statement &journal)
 
 } // namespace
 
-void Connection::Close::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+// A file found damaged is not left with a log and index of ours beside it: the last connection to
+// close folds the log in and removes both, as SQLite does by default.
+void Connection::Close::operator()(sqlite3 *db) const
+{
+    if (DamageOf(db))
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close_v2(db);
+}
 
 Connection::Connection(sqlite3 *db) : db_(db) {}
 
@@ -90,12 +104,11 @@ std::optional<Connection> Connection::OpenFile(const std::string &path, const st
 
 std::optional<Connection> Connection::Open(const std::string &path, std::string *error)
 {
+    if (DirectoryReadOnly(path))
+        return OpenReadOnly(path, error);
     auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!conn) {
-        if (ReadableOnlyAsItIs(path))
-            return OpenReadOnly(path, error);
+    if (!conn)
         return std::nullopt;
-    }
     // A file opened for reading keeps its journal as it is.
     if (conn->ReadOnly())
         return conn;
@@ -112,8 +125,13 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
     journal.reset();
 
     // With a write-ahead log, FULL syncs the log at every commit: a write has reached the disk
-    // when its call returns.
-    if (!conn->Execute("PRAGMA synchronous=FULL"))
+    // when its call returns. The log then holds it safely; folding the log into the file at every
+    // close would sync the file and the log once more for each process. The log stays beside the
+    // file for the next connection and is folded in once it holds 100 pages, which keeps
+    // short what the first connection of a process reads of it to rebuild its index.
+    if (!conn->Execute(kLogSettings) ||
+        sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
+            SQLITE_OK)
         return fail(conn->LastError());
     return conn;
 }

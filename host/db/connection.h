@@ -22,8 +22,9 @@ class CachedStatement;
 class Connection {
   public:
     // Opens the database file at `path`, creating an empty one when there is none. A file that
-    // is not a database is refused and left as it is. A file that cannot be written is opened
-    // for reading, and every write to it fails. On failure `error` (if given) says why.
+    // is not a database is refused and left as it is. A file that cannot be written, or whose
+    // directory cannot be, is opened for reading, and every write to it fails. On failure `error`
+    // (if given) says why.
     static std::optional<Connection> Open(const std::string &path, std::string *error);
     // Opens an existing database file for reading only; nothing is ever written to it. On failure
     // `code` (if given) is SQLite's primary result code.
