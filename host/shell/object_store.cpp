@@ -154,6 +154,10 @@ bool ObjectStore::Save(const ObjectRecord &record, const SavedValues &values, st
     db::Transaction txn(conn_);
     if (!txn)
         return fail("cannot write the object store");
+    // What is stored is durable already; writing it again would only sync the disk once more.
+    if (auto stored = Load(record.id);
+        stored && stored->first == record && stored->second == values)
+        return true;
     if (!UpdateRow(record, error))
         return false;
     if (!WriteValues(record.id, values) || !txn.Commit())

@@ -23,6 +23,8 @@ struct ObjectRecord {
     std::string className;
     std::string title;
     std::string folder;
+
+    bool operator==(const ObjectRecord &) const = default;
 };
 
 // Values saved under (class-name string, key number), the bytes as they were given.
@@ -40,7 +42,8 @@ class ObjectStore
     std::optional<ObjectId> Add(const ObjectRecord &record, const SavedValues &values,
                                 std::string *error);
     // Writes the stored object's row and replaces its whole stored state, in one transaction:
-    // when any part fails, the stored object stays as it was and `error` says why.
+    // when any part fails, the stored object stays as it was and `error` says why. A save that
+    // changes nothing commits nothing.
     bool Save(const ObjectRecord &record, const SavedValues &values, std::string *error);
     std::optional<std::pair<ObjectRecord, SavedValues>> Load(ObjectId id);
     std::vector<ObjectRecord> List();
