@@ -67,8 +67,10 @@ for n in "${sizes[@]}"; do
   row "create WPTessik 'New object'" \
     "$(median_ms create-$n 40 --prepare "$(quote "${run[@]}" delete "New object")" -- \
       "${create_cmd[@]}")" "$("${run[@]}" delete "New object" >/dev/null; peak_kib "${create_cmd[@]}")"
-  row "settings '$middle' --key F5" "$(median_ms settings-$n 40 -- "${settings_cmd[@]}")" \
-    "$(peak_kib "${settings_cmd[@]}")"
+  # Each timed run changes the key: the run before it picked another.
+  row "settings '$middle' --key F5" \
+    "$(median_ms settings-$n 40 --prepare "$(quote "${run[@]}" settings "$middle" --key F4)" -- \
+      "${settings_cmd[@]}")" "$(peak_kib "${settings_cmd[@]}")"
   list_ms=$(median_ms list-$n 10 -- "${list_cmd[@]}")
   row "list" "$list_ms" "$(peak_kib "${list_cmd[@]}")"
   printf '%-9s %-44s %9.2f us\n' "$n" "list, per object" "$(awk "BEGIN { print $list_ms * 1000 / $n }")"
@@ -79,8 +81,10 @@ smallest="$work/desktop-${sizes[0]}"
 printf '%-54s %9.2f ms\n' "wpdesk --help (the floor of open on ${sizes[0]} objects)" \
   "$(median_ms help 100 -- "$wpdesk" --help)"
 settings_cmd=("$wpdesk" --desktop "$smallest" settings "Object 1" --key F7)
+other_key=("$wpdesk" --desktop "$smallest" settings "Object 1" --key F6)
 floor_cmd=("$floor" "$work/floor.db")
-printf '%-54s %9.2f ms %3s syncs\n' "wpdesk settings 'Object 1' --key F7" \
-  "$(median_ms settings-key 100 -- "${settings_cmd[@]}")" "$(syncs "${settings_cmd[@]}")"
+printf '%-54s %9.2f ms %3s syncs\n' "wpdesk settings 'Object 1' --key F7 (after F6)" \
+  "$(median_ms settings-key 100 --prepare "$(quote "${other_key[@]}")" -- "${settings_cmd[@]}")" \
+  "$("${other_key[@]}" >/dev/null; syncs "${settings_cmd[@]}")"
 printf '%-54s %9.2f ms %3s syncs\n' "durable_commit (the floor of a durable write)" \
   "$(median_ms floor 100 -- "${floor_cmd[@]}")" "$(syncs "${floor_cmd[@]}")"
