@@ -24,8 +24,8 @@ constexpr const char *kSchema =
     " value BLOB NOT NULL,"
     " PRIMARY KEY (object, class, key))";
 // Objects are found by title and listed by folder without reading every row. A desktop made
-// before the indexes existed gets them from the first process that opens it for writing; one that
-// cannot be written to is read without them.
+// before the indexes existed gets them from the first process that can write to it; until then
+// every lookup is answered all the same, by reading the rows.
 constexpr const char *kIndexes = "CREATE INDEX IF NOT EXISTS objects_by_title ON objects (title);"
                                  "CREATE INDEX IF NOT EXISTS objects_by_folder ON objects (folder)";
 constexpr std::string_view kInsertObject =
@@ -67,11 +67,13 @@ std::optional<ObjectStore> ObjectStore::Open(const std::string &path, std::strin
     auto conn = db::Connection::Open(path, error);
     if (!conn)
         return std::nullopt;
-    if (!conn->Execute(kSchema) || (!conn->Execute(kIndexes) && !conn->ReadOnly())) {
+    if (!conn->Execute(kSchema)) {
         if (error)
             *error = path + ": " + conn->LastError();
         return std::nullopt;
     }
+    // Not needed for a right answer: a file that cannot take them now is worked on without them.
+    conn->Execute(kIndexes);
     return ObjectStore(std::move(*conn));
 }
 
