@@ -45,9 +45,18 @@ median_ms() {
   jq -r '.results[0].median * 1000' "$work/$name.json"
 }
 peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+# syncs PREPARE -- COMMAND...: the syncs (fdatasync, fsync) of COMMAND, on average over 10 runs,
+# each after PREPARE (a command, quoted); the log folded in now and then falls among them.
 syncs() {
-  strace -f -c -e trace=fdatasync,fsync -o "$work/strace" "$@" >/dev/null
-  awk '$NF == "fdatasync" || $NF == "fsync" { n += $4 } END { print n + 0 }' "$work/strace"
+  local prepare=$1 total=0
+  shift 2
+  for _ in $(seq 1 10); do
+    eval "$prepare" >/dev/null
+    strace -f -c -e trace=fdatasync,fsync -o "$work/strace" "$@" >/dev/null
+    total=$((total + $(awk '$NF == "fdatasync" || $NF == "fsync" { n += $4 } END { print n + 0 }' \
+      "$work/strace")))
+  done
+  awk "BEGIN { print $total / 10 }"
 }
 
 printf '%-9s %-44s %12s %12s\n' objects command "median wall" "peak memory"
@@ -83,8 +92,8 @@ printf '%-54s %9.2f ms\n' "wpdesk --help (the floor of open on ${sizes[0]} objec
 settings_cmd=("$wpdesk" --desktop "$smallest" settings "Object 1" --key F7)
 other_key=("$wpdesk" --desktop "$smallest" settings "Object 1" --key F6)
 floor_cmd=("$floor" "$work/floor.db")
-printf '%-54s %9.2f ms %3s syncs\n' "wpdesk settings 'Object 1' --key F7 (after F6)" \
+printf '%-54s %9.2f ms %4s syncs\n' "wpdesk settings 'Object 1' --key F7 (after F6)" \
   "$(median_ms settings-key 100 --prepare "$(quote "${other_key[@]}")" -- "${settings_cmd[@]}")" \
-  "$("${other_key[@]}" >/dev/null; syncs "${settings_cmd[@]}")"
-printf '%-54s %9.2f ms %3s syncs\n' "durable_commit (the floor of a durable write)" \
-  "$(median_ms floor 100 -- "${floor_cmd[@]}")" "$(syncs "${floor_cmd[@]}")"
+  "$(syncs "$(quote "${other_key[@]}")" -- "${settings_cmd[@]}")"
+printf '%-54s %9.2f ms %4s syncs\n' "durable_commit (the floor of a durable write)" \
+  "$(median_ms floor 100 -- "${floor_cmd[@]}")" "$(syncs true -- "${floor_cmd[@]}")"
