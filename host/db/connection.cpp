@@ -75,12 +75,19 @@ bool SwitchToLog(Connection &conn, Statement &journal)
 // close folds the log in and removes both, as SQLite does by default.
 void Connection::Close::operator()(sqlite3 *db) const
 {
-    if (DamageOf(db))
+    if (db && DamageOf(db))
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
 }
 
-Connection::Connection(sqlite3 *db) : db_(db) {}
+Connection::Connection(sqlite3 *db) : db_(db, Close{}) {}
+
+Connection Connection::Share() const
+{
+    Connection other(nullptr);
+    other.db_ = db_;
+    return other;
+}
 
 std::optional<Connection> Connection::OpenFile(const std::string &path, const std::string &name,
                                                int flags, std::string *error, int *code)

@@ -39,6 +39,12 @@ class Connection {
     // prepared statement.
     bool Execute(const char *sql);
 
+    // Another user of this connection, with statements of its own: one component's connection
+    // lent to another that works on the same file on the same thread, which then needs no
+    // connection of its own. A transaction either begins is the connection's, seen by both. The
+    // connection closes when the last of its users goes.
+    Connection Share() const;
+
     // A statement of the caller's own.
     std::optional<Statement> Prepare(std::string_view sql);
 
@@ -72,7 +78,7 @@ class Connection {
                                               int flags, std::string *error, int *code = nullptr);
 
     // Declared first so that it is destroyed last, after the statements that belong to it.
-    std::unique_ptr<sqlite3, Close> db_;
+    std::shared_ptr<sqlite3> db_;
     std::map<std::string, Statement, std::less<>> cache_;
 };
 

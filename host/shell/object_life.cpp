@@ -92,6 +92,17 @@ bool SetObjectStore(const char *path, std::string *error)
     return true;
 }
 
+bool SetObjectStore(const char *path, db::Connection conn, std::string *error)
+{
+    if (!path)
+        return Fail(error, "no file is named for the object store", false);
+    auto store = ObjectStore::Open(path, std::move(conn), error);
+    if (!store)
+        return false;
+    TheDesktop().store = std::move(store);
+    return true;
+}
+
 bool InitClass(SOMClass *cls)
 {
     if (!IsObjectClass(cls))

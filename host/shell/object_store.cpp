@@ -67,14 +67,20 @@ std::optional<ObjectStore> ObjectStore::Open(const std::string &path, std::strin
     auto conn = db::Connection::Open(path, error);
     if (!conn)
         return std::nullopt;
-    if (!conn->Execute(kSchema)) {
+    return Open(path, std::move(*conn), error);
+}
+
+std::optional<ObjectStore> ObjectStore::Open(const std::string &path, db::Connection conn,
+                                             std::string *error)
+{
+    if (!conn.Execute(kSchema)) {
         if (error)
-            *error = path + ": " + conn->LastError();
+            *error = path + ": " + conn.LastError();
         return std::nullopt;
     }
     // Not needed for a right answer: a file that cannot take them now is worked on without them.
-    conn->Execute(kIndexes);
-    return ObjectStore(std::move(*conn));
+    conn.Execute(kIndexes);
+    return ObjectStore(std::move(conn));
 }
 
 std::optional<ObjectId> ObjectStore::InsertRow(const ObjectRecord &record)

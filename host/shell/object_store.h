@@ -36,6 +36,9 @@ class ObjectStore
     // Opens the database file `path`, creating the object tables when they are missing. A file
     // that is not a database is refused and left as it is.
     static std::optional<ObjectStore> Open(const std::string &path, std::string *error);
+    // The same on `conn`, a connection to the file `path` that is open already.
+    static std::optional<ObjectStore> Open(const std::string &path, db::Connection conn,
+                                           std::string *error);
 
     // Stores a new object and its state in one transaction and answers the id it got (the
     // record's own id is not looked at). Nothing on failure, with `error` saying why.

@@ -24,6 +24,9 @@ namespace shell {
 // contents. A file that is not a database is refused and left untouched; the previous store then
 // stays in effect. A null path sets no store: objects can then be neither saved nor restored.
 bool SetObjectStore(const char *path, std::string *error = nullptr);
+// The same on `conn`, a connection to the file `path` that the caller has open already and uses
+// on this thread only (db::Connection::Share): the process then keeps one connection fewer.
+bool SetObjectStore(const char *path, db::Connection conn, std::string *error = nullptr);
 
 // Initialises the class `cls` (a class derived from WPObject) with wpclsInitData, once, as the
 // shell does right after creating a class; UnInitClass undoes it with wpclsUnInitData. Objects

@@ -109,6 +109,27 @@ TEST_F(Database, TransactionKeepsOnlyWhatWasCommitted)
     EXPECT_EQ(TextOf(*second_, 2), "committed");
 }
 
+// A share is the same connection with statements of its own: it sees what a transaction begun
+// through the other has written before the commit, and keeps the connection open after the other
+// is gone.
+TEST_F(Database, ASharedConnectionIsOneConnectionThatLastsUntilItsLastUser)
+{
+    std::optional<db::Connection> share = first_->Share();
+    {
+        db::Transaction txn(*first_);
+        ASSERT_TRUE(txn);
+        ASSERT_TRUE(Insert(*first_, 1, "not committed yet"));
+        EXPECT_TRUE(share->InTransaction());
+        EXPECT_EQ(TextOf(*share, 1), "not committed yet");
+        EXPECT_EQ(TextOf(*second_, 1), "(none)");
+        ASSERT_TRUE(txn.Commit());
+    }
+    first_.reset();
+    ASSERT_TRUE(Insert(*share, 2, "through the share"));
+    EXPECT_EQ(TextOf(*share, 1), "not committed yet");
+    EXPECT_EQ(TextOf(*second_, 2), "through the share");
+}
+
 TEST_F(Database, CachedReadSeesAnotherConnectionsLaterWrite)
 {
     ASSERT_TRUE(Insert(*first_, 1, "before"));
