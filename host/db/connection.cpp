@@ -18,8 +18,8 @@ namespace {
 // reported instead of hanging the caller.
 constexpr int kBusyTimeoutMs = 5000;
 constexpr auto kSwitchRetryInterval = std::chrono::milliseconds(2);
-// A few dozen commands' writes: see Open.
-constexpr const char *kLogSettings = "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=100";
+// A log this long is folded into the file when the last connection closes: see Close.
+constexpr std::uintmax_t kLongLog = 512 * 1024;
 
 // A database in write-ahead-log mode keeps its log and index files beside it, and makes them anew
 // when they are gone: in a directory the user cannot write to, it is not to be written.
@@ -71,11 +71,19 @@ bool SwitchToLog(Connection &conn, Statement &journal)
 
 } // namespace
 
-// A file found damaged is not left with a log and index of ours beside it: the last connection to
-// close folds the log in and removes both, as SQLite does by default.
+// The log stays beside the file while it is short (see Open). Once it is long, the last connection
+// to close folds it into the file and removes it with its index, as SQLite does by default: the
+// next process then starts on an empty log instead of reading a long one to rebuild its index,
+// after which SQLite would fold the whole log in at every commit. A file found damaged is not
+// left with a log and index of ours beside it either.
 void Connection::Close::operator()(sqlite3 *db) const
 {
-    if (db && DamageOf(db))
+    if (!db)
+        return;
+    const char *file = sqlite3_db_filename(db, "main");
+    std::error_code ec;
+    auto log = file && *file ? std::filesystem::file_size(std::string(file) + "-wal", ec) : 0;
+    if (DamageOf(db) || (!ec && log >= kLongLog))
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
 }
@@ -134,9 +142,8 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
     // With a write-ahead log, FULL syncs the log at every commit: a write has reached the disk
     // when its call returns. The log then holds it safely; folding the log into the file at every
     // close would sync the file and the log once more for each process. The log stays beside the
-    // file for the next connection and is folded in once it holds 100 pages, which keeps
-    // short what the first connection of a process reads of it to rebuild its index.
-    if (!conn->Execute(kLogSettings) ||
+    // file for the next connection until it is long (see Close).
+    if (!conn->Execute("PRAGMA synchronous=FULL") ||
         sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
             SQLITE_OK)
         return fail(conn->LastError());
