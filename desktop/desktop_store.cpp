@@ -105,7 +105,8 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
         return nullptr;
     if (!PrfSetUserProfileLocation(file.c_str(), &error))
         return nullptr;
-    if (!shell::SetObjectStore(file.c_str(), &error)) {
+    // The objects are worked on by this thread alone, through the desktop's own connection.
+    if (!shell::SetObjectStore(file.c_str(), conn->Share(), &error)) {
         PrfSetUserProfileLocation(nullptr);
         return nullptr;
     }

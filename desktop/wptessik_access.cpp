@@ -1,6 +1,7 @@
 #include "wptessik_access.h"
 
 #include <cstdio>
+#include <string>
 
 #include "modules/dos.h"
 
@@ -13,19 +14,40 @@ const char *const kCloseOnRunText = "executing program";
 namespace
 {
 
+// The class data record exported by the class library `file`. The module is found by its file
+// once (which resolves the path, a few system calls), then kept while the class stays registered
+// to the same file and the module stays loaded: an object of a list is looked at for the price of
+// a lookup in the module's exports.
+const WPTessikClassDataStructure *ClassDataIn(PCSZ file)
+{
+    struct Found {
+        std::string file;
+        HMODULE hmod = 0;
+        PFN record = nullptr;
+    };
+    static Found found;
+    PFN record = nullptr;
+    if (found.hmod && found.file == file &&
+        DosQueryProcAddr(found.hmod, 0, "WPTessikClassData", &record) == NO_ERROR &&
+        record == found.record)
+        return reinterpret_cast<const WPTessikClassDataStructure *>(record);
+    HMODULE hmod = 0;
+    found = {};
+    if (DosQueryModuleHandle(file, &hmod) != NO_ERROR || !hmod ||
+        DosQueryProcAddr(hmod, 0, "WPTessikClassData", &record) != NO_ERROR)
+        return nullptr;
+    found = {file, hmod, record};
+    return reinterpret_cast<const WPTessikClassDataStructure *>(record);
+}
+
 // The class data record when `obj` is a WPTessik object (or one of a derived class), else null.
 const WPTessikClassDataStructure *WPTessikClassDataOf(WPObject *obj)
 {
     PCSZ file =
         SOMClassMgr_somLocateClassFile(SOMClassMgrObject, somIdFromString("WPTessik"), 0, 0);
-    HMODULE hmod = 0;
-    PFN record = nullptr;
     // Not loaded: no WPTessik object lives in this process.
-    if (!obj || !file || DosQueryModuleHandle(file, &hmod) != NO_ERROR || !hmod ||
-        DosQueryProcAddr(hmod, 0, "WPTessikClassData", &record) != NO_ERROR)
-        return nullptr;
-    const auto *classData = reinterpret_cast<const WPTessikClassDataStructure *>(record);
-    if (!classData->classObject ||
+    const WPTessikClassDataStructure *classData = obj && file ? ClassDataIn(file) : nullptr;
+    if (!classData || !classData->classObject ||
         !SOM_Resolve(obj, SOMObject, somIsA)(obj, classData->classObject))
         return nullptr;
     return classData;

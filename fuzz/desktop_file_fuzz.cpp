@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         store->Classes();
         store->Folders();
         shell::ListObjects();
+        // As list reads them: folder by folder, through the indexes.
+        if (auto folders = shell::FoldersOfObjects())
+            for (const std::string &folder : *folders)
+                shell::ForEachObjectIn(folder, [](const shell::ObjectRecord &) {});
     }
     return 0;
 }

@@ -2,7 +2,6 @@
 // desktop's folder-closing key.
 #include <algorithm>
 #include <iostream>
-#include <map>
 
 #include "class_loading.h"
 #include "closest_names.h"
@@ -72,13 +71,14 @@ void PrintObject(Session &session, const shell::ObjectRecord &record)
 
 int Run(Session &session, const ParsedCommand &command)
 {
+    // Objects of a folder the desktop does not name follow the named folders.
     std::vector<std::string> folders = session.Store().Folders();
-    std::map<std::string, std::vector<shell::ObjectRecord>> contents;
-    for (shell::ObjectRecord &record : shell::ListObjects()) {
-        if (std::find(folders.begin(), folders.end(), record.folder) == folders.end())
-            folders.push_back(record.folder);
-        contents[record.folder].push_back(std::move(record));
-    }
+    auto ofObjects = shell::FoldersOfObjects();
+    if (!ofObjects)
+        return Failure("cannot read the objects of this desktop");
+    for (std::string &folder : *ofObjects)
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
     if (!command.arguments.empty()) {
         const std::string &folder = command.arguments[0];
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -97,8 +97,10 @@ int Run(Session &session, const ParsedCommand &command)
             .BeginArray();
         for (const std::string &folder : folders) {
             json.BeginObject().Key("name").String(folder).Key("objects").BeginArray();
-            for (const shell::ObjectRecord &record : contents[folder])
-                WriteObject(json, session, record);
+            if (!shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record) {
+                    WriteObject(json, session, record);
+                }))
+                return Failure("cannot read the objects of the folder " + Quoted(folder));
             json.EndArray().EndObject();
         }
         json.EndArray().EndObject();
@@ -107,12 +109,19 @@ int Run(Session &session, const ParsedCommand &command)
 
     std::cout << "Desktop: " << text::Printable(session.Store().Directory().string()) << "\n"
               << "Folder-closing key: " << FolderClosingKeyText() << "\n";
+    // Each object is printed as it is read, so that a folder of any size takes the same memory.
     for (const std::string &folder : folders) {
-        const auto &objects = contents[folder];
-        std::cout << "\nFolder " << Quoted(folder) << (objects.empty() ? ": no objects" : ":")
-                  << "\n";
-        for (const shell::ObjectRecord &record : objects)
+        bool any = false;
+        bool read = shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record) {
+            if (!any)
+                std::cout << "\nFolder " << Quoted(folder) << ":\n";
+            any = true;
             PrintObject(session, record);
+        });
+        if (!read)
+            return Failure("cannot read the objects of the folder " + Quoted(folder));
+        if (!any)
+            std::cout << "\nFolder " << Quoted(folder) << ": no objects\n";
     }
     return kExitOk;
 }

@@ -18,16 +18,23 @@ namespace {
 // reported instead of hanging the caller.
 constexpr int kBusyTimeoutMs = 5000;
 constexpr auto kSwitchRetryInterval = std::chrono::milliseconds(2);
+// A log this long is folded into the file when the last connection closes: see Close.
+constexpr std::uintmax_t kLongLog = 512 * 1024;
 
-// A database in write-ahead-log mode needs its log and index files beside it, even for reading.
-// Where they cannot be made (a directory the user cannot write to) and there is no log, the file
-// holds all there is and nobody can change it: it is read as it is.
-bool ReadableOnlyAsItIs(const std::string &path)
+// A database in write-ahead-log mode keeps its log and index files beside it, and makes them anew
+// when they are gone: in a directory the user cannot write to, it is not to be written.
+bool DirectoryReadOnly(const std::string &path)
 {
     std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    return access(dir.empty() ? "." : dir.c_str(), W_OK) != 0;
+}
+
+// Where the log and index cannot be made and there is no log, the file holds all there is and
+// nobody can change it: it is read as it is.
+bool ReadableOnlyAsItIs(const std::string &path)
+{
     std::error_code ec;
-    return access(dir.empty() ? "." : dir.c_str(), W_OK) != 0 &&
-           !std::filesystem::exists(path + "-wal", ec) && !ec;
+    return DirectoryReadOnly(path) && !std::filesystem::exists(path + "-wal", ec) && !ec;
 }
 
 // `path` as an SQLite URI that opens it for reading, as it is.
@@ -64,9 +71,31 @@ bool SwitchToLog(Connection &conn, Statement &journal)
 
 } // namespace
 
-void Connection::Close::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+// The log stays beside the file while it is short (see Open). Once it is long, the last connection
+// to close folds it into the file and removes it with its index, as SQLite does by default: the
+// next process then starts on an empty log instead of reading a long one to rebuild its index,
+// after which SQLite would fold the whole log in at every commit. A file found damaged is not
+// left with a log and index of ours beside it either.
+void Connection::Close::operator()(sqlite3 *db) const
+{
+    if (!db)
+        return;
+    const char *file = sqlite3_db_filename(db, "main");
+    std::error_code ec;
+    auto log = file && *file ? std::filesystem::file_size(std::string(file) + "-wal", ec) : 0;
+    if (DamageOf(db) || (!ec && log >= kLongLog))
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close_v2(db);
+}
 
-Connection::Connection(sqlite3 *db) : db_(db) {}
+Connection::Connection(sqlite3 *db) : db_(db, Close{}) {}
+
+Connection Connection::Share() const
+{
+    Connection other(nullptr);
+    other.db_ = db_;
+    return other;
+}
 
 std::optional<Connection> Connection::OpenFile(const std::string &path, const std::string &name,
                                                int flags, std::string *error, int *code)
@@ -90,14 +119,13 @@ std::optional<Connection> Connection::OpenFile(const std::string &path, const st
 
 std::optional<Connection> Connection::Open(const std::string &path, std::string *error)
 {
+    if (DirectoryReadOnly(path))
+        return OpenReadOnly(path, error);
     auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!conn) {
-        if (ReadableOnlyAsItIs(path))
-            return OpenReadOnly(path, error);
+    if (!conn)
         return std::nullopt;
-    }
     // A file opened for reading keeps its journal as it is.
-    if (sqlite3_db_readonly(conn->db_.get(), "main") == 1)
+    if (conn->ReadOnly())
         return conn;
     auto fail = [&](std::string_view why) -> std::optional<Connection> {
         if (error)
@@ -112,8 +140,12 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
     journal.reset();
 
     // With a write-ahead log, FULL syncs the log at every commit: a write has reached the disk
-    // when its call returns.
-    if (!conn->Execute("PRAGMA synchronous=FULL"))
+    // when its call returns. The log then holds it safely; folding the log into the file at every
+    // close would sync the file and the log once more for each process. The log stays beside the
+    // file for the next connection until it is long (see Close).
+    if (!conn->Execute("PRAGMA synchronous=FULL") ||
+        sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
+            SQLITE_OK)
         return fail(conn->LastError());
     return conn;
 }
@@ -172,6 +204,11 @@ CachedStatement Connection::Cached(std::string_view sql)
 }
 
 std::int64_t Connection::Changes() const { return sqlite3_changes64(db_.get()); }
+
+bool Connection::ReadOnly() const
+{
+    return sqlite3_db_readonly(db_.get(), "main") == 1;
+}
 
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 

@@ -22,8 +22,9 @@ class CachedStatement;
 class Connection {
   public:
     // Opens the database file at `path`, creating an empty one when there is none. A file that
-    // is not a database is refused and left as it is. A file that cannot be written is opened
-    // for reading, and every write to it fails. On failure `error` (if given) says why.
+    // is not a database is refused and left as it is. A file that cannot be written, or whose
+    // directory cannot be, is opened for reading, and every write to it fails. On failure `error`
+    // (if given) says why.
     static std::optional<Connection> Open(const std::string &path, std::string *error);
     // Opens an existing database file for reading only; nothing is ever written to it. On failure
     // `code` (if given) is SQLite's primary result code.
@@ -38,6 +39,12 @@ class Connection {
     // prepared statement.
     bool Execute(const char *sql);
 
+    // Another user of this connection, with statements of its own: one component's connection
+    // lent to another that works on the same file on the same thread, which then needs no
+    // connection of its own. A transaction either begins is the connection's, seen by both. The
+    // connection closes when the last of its users goes.
+    Connection Share() const;
+
     // A statement of the caller's own.
     std::optional<Statement> Prepare(std::string_view sql);
 
@@ -48,6 +55,8 @@ class Connection {
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     std::int64_t Changes() const;
+    // The file was opened for reading only, or cannot be written.
+    bool ReadOnly() const;
     // True between BEGIN and COMMIT: what is read then may not be committed yet.
     bool InTransaction() const;
     // Why the last call failed; for a file found damaged, the damage.
@@ -69,7 +78,7 @@ class Connection {
                                               int flags, std::string *error, int *code = nullptr);
 
     // Declared first so that it is destroyed last, after the statements that belong to it.
-    std::unique_ptr<sqlite3, Close> db_;
+    std::shared_ptr<sqlite3> db_;
     std::map<std::string, Statement, std::less<>> cache_;
 };
 

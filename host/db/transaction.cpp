@@ -22,4 +22,17 @@ bool Transaction::Commit()
     return true;
 }
 
+ReadTransaction::ReadTransaction(Connection &conn)
+    : conn_(conn), active_(!conn.InTransaction() && conn.Execute("BEGIN"))
+{
+}
+
+// A transaction that wrote nothing ends the same either way; ROLLBACK also ends one whose
+// statements are still running.
+ReadTransaction::~ReadTransaction()
+{
+    if (active_)
+        conn_.Execute("ROLLBACK");
+}
+
 } // namespace db

@@ -1,4 +1,5 @@
-// A write transaction that is rolled back unless it is committed.
+// Transactions: a write transaction that is rolled back unless it is committed, and a read
+// transaction that gives several statements one snapshot of the database.
 #pragma once
 
 #include "db/connection.h"
@@ -18,6 +19,20 @@ class Transaction {
     explicit operator bool() const { return active_; }
 
     bool Commit();
+
+  private:
+    Connection &conn_;
+    bool active_;
+};
+
+// Every read from its start to its end sees the database as it was at its first read, and pays
+// for taking the snapshot once. Inside a transaction already, it leaves that one as it is.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(Connection &conn);
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    ~ReadTransaction();
 
   private:
     Connection &conn_;

@@ -26,6 +26,8 @@ class Store {
     std::optional<std::size_t> Read(std::string_view app, std::string_view key,
                                     std::span<std::byte> buffer);
     std::optional<std::size_t> Size(std::string_view app, std::string_view key);
+    // Durable when it returns. Writing the bytes the entry holds already commits nothing: SQLite
+    // does not rewrite a row whose new contents equal its old.
     bool Write(std::string_view app, std::string_view key, std::span<const std::byte> data);
     // False when there was no such entry.
     bool Remove(std::string_view app, std::string_view key);

@@ -98,6 +98,17 @@ bool SetObjectStore(const char *path, std::string *error)
     return true;
 }
 
+bool SetObjectStore(const char *path, db::Connection conn, std::string *error)
+{
+    if (!path)
+        return Fail(error, "no file is named for the object store", false);
+    auto store = ObjectStore::Open(path, std::move(conn), error);
+    if (!store)
+        return false;
+    TheDesktop().store = std::move(store);
+    return true;
+}
+
 bool InitClass(SOMClass *cls)
 {
     if (!IsObjectClass(cls))
@@ -248,6 +259,19 @@ std::vector<ObjectRecord> ListObjects()
 {
     Desktop &desktop = TheDesktop();
     return desktop.store ? desktop.store->List() : std::vector<ObjectRecord>();
+}
+
+bool ForEachObjectIn(const std::string &folder,
+                     const std::function<void(const ObjectRecord &)> &each)
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store && desktop.store->ForEachIn(folder, each);
+}
+
+std::optional<std::vector<std::string>> FoldersOfObjects()
+{
+    Desktop &desktop = TheDesktop();
+    return desktop.store ? desktop.store->Folders() : std::nullopt;
 }
 
 std::optional<ObjectRecord> FindObject(const std::string &title)

@@ -23,6 +23,11 @@ constexpr const char *kSchema =
     " key INTEGER NOT NULL,"
     " value BLOB NOT NULL,"
     " PRIMARY KEY (object, class, key))";
+// Objects are found by title and listed by folder without reading every row. A desktop made
+// before the indexes existed gets them from the first process that can write to it; until then
+// every lookup is answered all the same, by reading the rows.
+constexpr const char *kIndexes = "CREATE INDEX IF NOT EXISTS objects_by_title ON objects (title);"
+                                 "CREATE INDEX IF NOT EXISTS objects_by_folder ON objects (folder)";
 constexpr std::string_view kInsertObject =
     "INSERT INTO objects (class, title, folder) VALUES (?1, ?2, ?3) RETURNING id";
 constexpr std::string_view kUpdateObject =
@@ -36,6 +41,10 @@ constexpr std::string_view kSelectObject =
     "SELECT o.id, o.class, o.title, o.folder, s.object IS NOT NULL, s.class, s.key, s.value"
     " FROM objects o LEFT JOIN object_state s ON s.object = o.id WHERE o.id = ?1";
 constexpr std::string_view kSelectAll = "SELECT id, class, title, folder FROM objects ORDER BY id";
+constexpr std::string_view kSelectIn =
+    "SELECT id, class, title, folder FROM objects WHERE folder = ?1 ORDER BY id";
+constexpr std::string_view kSelectFolders =
+    "SELECT folder FROM objects GROUP BY folder ORDER BY min(id)";
 constexpr std::string_view kSelectByTitle =
     "SELECT id, class, title, folder FROM objects WHERE title = ?1 ORDER BY id LIMIT 1";
 constexpr std::string_view kDeleteObject = "DELETE FROM objects WHERE id = ?1";
@@ -58,12 +67,20 @@ std::optional<ObjectStore> ObjectStore::Open(const std::string &path, std::strin
     auto conn = db::Connection::Open(path, error);
     if (!conn)
         return std::nullopt;
-    if (!conn->Execute(kSchema)) {
+    return Open(path, std::move(*conn), error);
+}
+
+std::optional<ObjectStore> ObjectStore::Open(const std::string &path, db::Connection conn,
+                                             std::string *error)
+{
+    if (!conn.Execute(kSchema)) {
         if (error)
-            *error = path + ": " + conn->LastError();
+            *error = path + ": " + conn.LastError();
         return std::nullopt;
     }
-    return ObjectStore(std::move(*conn));
+    // Not needed for a right answer: a file that cannot take them now is worked on without them.
+    conn.Execute(kIndexes);
+    return ObjectStore(std::move(conn));
 }
 
 std::optional<ObjectId> ObjectStore::InsertRow(const ObjectRecord &record)
@@ -145,6 +162,10 @@ bool ObjectStore::Save(const ObjectRecord &record, const SavedValues &values, st
     db::Transaction txn(conn_);
     if (!txn)
         return fail("cannot write the object store");
+    // What is stored is durable already; writing it again would only sync the disk once more.
+    if (auto stored = Load(record.id);
+        stored && stored->first == record && stored->second == values)
+        return true;
     if (!UpdateRow(record, error))
         return false;
     if (!WriteValues(record.id, values) || !txn.Commit())
@@ -180,6 +201,31 @@ std::vector<ObjectRecord> ObjectStore::List()
     while (stmt && stmt->Step() == db::StepResult::Row)
         records.push_back(RecordOf(stmt));
     return records;
+}
+
+bool ObjectStore::ForEachIn(const std::string &folder,
+                            const std::function<void(const ObjectRecord &)> &each)
+{
+    db::ReadTransaction snapshot(conn_);
+    auto stmt = conn_.Cached(kSelectIn);
+    if (!stmt || !stmt->Bind(1, folder))
+        return false;
+    db::StepResult step;
+    while ((step = stmt->Step()) == db::StepResult::Row)
+        each(RecordOf(stmt));
+    return step == db::StepResult::Done;
+}
+
+std::optional<std::vector<std::string>> ObjectStore::Folders()
+{
+    std::vector<std::string> folders;
+    auto stmt = conn_.Cached(kSelectFolders);
+    db::StepResult step = db::StepResult::Error;
+    while (stmt && (step = stmt->Step()) == db::StepResult::Row)
+        folders.emplace_back(stmt->TextColumn(0));
+    if (step != db::StepResult::Done)
+        return std::nullopt;
+    return folders;
 }
 
 std::optional<ObjectRecord> ObjectStore::FindByTitle(const std::string &title)

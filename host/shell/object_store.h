@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct ObjectRecord {
     std::string className;
     std::string title;
     std::string folder;
+
+    bool operator==(const ObjectRecord &) const = default;
 };
 
 // Values saved under (class-name string, key number), the bytes as they were given.
@@ -33,16 +36,27 @@ class ObjectStore
     // Opens the database file `path`, creating the object tables when they are missing. A file
     // that is not a database is refused and left as it is.
     static std::optional<ObjectStore> Open(const std::string &path, std::string *error);
+    // The same on `conn`, a connection to the file `path` that is open already.
+    static std::optional<ObjectStore> Open(const std::string &path, db::Connection conn,
+                                           std::string *error);
 
     // Stores a new object and its state in one transaction and answers the id it got (the
     // record's own id is not looked at). Nothing on failure, with `error` saying why.
     std::optional<ObjectId> Add(const ObjectRecord &record, const SavedValues &values,
                                 std::string *error);
     // Writes the stored object's row and replaces its whole stored state, in one transaction:
-    // when any part fails, the stored object stays as it was and `error` says why.
+    // when any part fails, the stored object stays as it was and `error` says why. A save that
+    // changes nothing commits nothing.
     bool Save(const ObjectRecord &record, const SavedValues &values, std::string *error);
     std::optional<std::pair<ObjectRecord, SavedValues>> Load(ObjectId id);
     std::vector<ObjectRecord> List();
+    // Calls `each` with every object of `folder`, lowest id first, while the store shows what it
+    // held when the first was read: what `each` loads is of that moment too. False when the
+    // store could not be read to the end.
+    bool ForEachIn(const std::string &folder,
+                   const std::function<void(const ObjectRecord &)> &each);
+    // The folders that objects are in, each once, in the order of their first object.
+    std::optional<std::vector<std::string>> Folders();
     // The first object (lowest id) with this title.
     std::optional<ObjectRecord> FindByTitle(const std::string &title);
     // False when there was no such object.

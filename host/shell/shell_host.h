@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ namespace shell {
 // contents. A file that is not a database is refused and left untouched; the previous store then
 // stays in effect. A null path sets no store: objects can then be neither saved nor restored.
 bool SetObjectStore(const char *path, std::string *error = nullptr);
+// The same on `conn`, a connection to the file `path` that the caller has open already and uses
+// on this thread only (db::Connection::Share): the process then keeps one connection fewer.
+bool SetObjectStore(const char *path, db::Connection conn, std::string *error = nullptr);
 
 // Initialises the class `cls` (a class derived from WPObject) with wpclsInitData, once, as the
 // shell does right after creating a class; UnInitClass undoes it with wpclsUnInitData. Objects
@@ -55,6 +59,15 @@ WPObject *RestoreObject(ObjectId id, std::string *error = nullptr);
 bool ReleaseObject(WPObject *obj);
 
 std::vector<ObjectRecord> ListObjects();
+// The stored objects of `folder`, lowest id first, one at a time: `each` may restore each object
+// (and release it) before the next is read, so that a folder of any size is listed in the same
+// memory. Every object is read as the store held it at the first. False when the store could not
+// be read to the end.
+bool ForEachObjectIn(const std::string &folder,
+                     const std::function<void(const ObjectRecord &)> &each);
+// The folders that stored objects are in, each once, in the order of their first object; nothing
+// when the store cannot be read.
+std::optional<std::vector<std::string>> FoldersOfObjects();
 // The stored object with this title (the first one, when several share it).
 std::optional<ObjectRecord> FindObject(const std::string &title);
 // Deletes the stored object and its state. A live object of that id can no longer be saved.

@@ -109,6 +109,52 @@ TEST_F(Database, TransactionKeepsOnlyWhatWasCommitted)
     EXPECT_EQ(TextOf(*second_, 2), "committed");
 }
 
+// A share is the same connection with statements of its own: it sees what a transaction begun
+// through the other has written before the commit, and keeps the connection open after the other
+// is gone.
+TEST_F(Database, ASharedConnectionIsOneConnectionThatLastsUntilItsLastUser)
+{
+    std::optional<db::Connection> share = first_->Share();
+    {
+        db::Transaction txn(*first_);
+        ASSERT_TRUE(txn);
+        ASSERT_TRUE(Insert(*first_, 1, "not committed yet"));
+        EXPECT_TRUE(share->InTransaction());
+        EXPECT_EQ(TextOf(*share, 1), "not committed yet");
+        EXPECT_EQ(TextOf(*second_, 1), "(none)");
+        ASSERT_TRUE(txn.Commit());
+    }
+    first_.reset();
+    ASSERT_TRUE(Insert(*share, 2, "through the share"));
+    EXPECT_EQ(TextOf(*share, 1), "not committed yet");
+    EXPECT_EQ(TextOf(*second_, 2), "through the share");
+}
+
+// A commit is synced into the log, which stays beside the file for the next process while it is
+// short; once it is long, the last connection to close folds it into the file and removes it, so
+// that the next process does not read a long log to rebuild its index.
+TEST_F(Database, TheLogStaysBesideTheFileUntilItIsLong)
+{
+    const std::filesystem::path log = dir_ / "desktop.db-wal";
+    ASSERT_TRUE(Insert(*first_, 1, "short"));
+    first_.reset();
+    second_.reset();
+    ASSERT_TRUE(std::filesystem::exists(log)) << "a short log stays";
+
+    first_ = Open();
+    ASSERT_TRUE(first_);
+    const std::string page(4000, 'x');
+    for (std::int64_t k = 2; std::filesystem::file_size(log) < 1024 * 1024; ++k)
+        ASSERT_TRUE(Insert(*first_, k, page));
+    first_.reset();
+    EXPECT_FALSE(std::filesystem::exists(log)) << "a long log is folded in at the last close";
+
+    first_ = Open();
+    ASSERT_TRUE(first_);
+    EXPECT_EQ(TextOf(*first_, 1), "short");
+    EXPECT_EQ(TextOf(*first_, 2), page);
+}
+
 TEST_F(Database, CachedReadSeesAnotherConnectionsLaterWrite)
 {
     ASSERT_TRUE(Insert(*first_, 1, "before"));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +60,56 @@ class ReadOnly {
 };
 
 using ReadOnlyDesktop = wpt::DesktopTest;
+
+// The indexes of the desktop's objects, by name, as they stand in `file`.
+std::vector<std::string> ObjectIndexes(const std::string &file)
+{
+    std::vector<std::string> names;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = "
+                           "'objects' AND sql IS NOT NULL ORDER BY name",
+                           -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return names;
+}
+
+// A desktop made before its objects were indexed is read as it is while it cannot be written,
+// and gets the indexes from the first wpdesk that can write to it.
+TEST_F(ReadOnlyDesktop, ADesktopWithoutTheIndexesOfItsObjectsIsReadAndGetsThemFromItsFirstWriter)
+{
+    Create("Clock");
+    Create("Editor");
+    const std::vector<std::string> indexes = {"objects_by_folder", "objects_by_title"};
+    ASSERT_EQ(ObjectIndexes(Database()), indexes);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP INDEX objects_by_title; DROP INDEX objects_by_folder", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(ObjectIndexes(Database()).empty());
+    {
+        ReadOnly readOnly(Database());
+        if (!readOnly.Made())
+            GTEST_SKIP() << "this file system cannot make a file read-only";
+        Outcome listed = Run({"list", "Programs"});
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_TRUE(Contains(listed.out, "\"Clock\"  (WPTessik)\n")) << listed.out;
+        EXPECT_TRUE(Contains(listed.out, "\"Editor\"  (WPTessik)\n")) << listed.out;
+        Outcome opened = Run({"open", "Editor", "--view", "settings"});
+        EXPECT_EQ(opened.exitCode, 0) << opened.err;
+        EXPECT_TRUE(ObjectIndexes(Database()).empty());
+    }
+    Outcome opened = Run({"open", "Editor", "--view", "settings"});
+    EXPECT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_EQ(ObjectIndexes(Database()), indexes);
+}
 
 TEST_F(ReadOnlyDesktop, AFileThatCannotBeWrittenIsReadAndEveryWriteFailsWithItsCause)
 {

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include "commit_counter.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 #include "profile/prf.h"
@@ -309,6 +310,33 @@ TEST_F(Profile, ExistingDesktopDatabaseKeepsItsOtherTables)
     ASSERT_EQ(stmt->Step(), db::StepResult::Row);
     EXPECT_EQ(stmt->TextColumn(0), "Program");
     EXPECT_EQ(ReadULong(), 0x09u);
+}
+
+// A write of the bytes the entry holds already commits nothing: the disk is not synced for it.
+TEST_F(Profile, AWriteCommitsOnlyWhenItChangesTheEntry)
+{
+    ASSERT_TRUE(Write(kKey, {0x09, 0, 0, 0}));
+    wpt::CommitCounter commits(path_);
+    struct Step {
+        const char *what;
+        Bytes data;
+        bool commits;
+    };
+    const Step steps[] = {
+        {"the same bytes", {0x09, 0, 0, 0}, false},
+        {"other bytes", {0x2B, 0, 0, 0}, true},
+        {"the same bytes again", {0x2B, 0, 0, 0}, false},
+        {"fewer bytes that begin alike", {0x2B, 0}, true},
+        {"no bytes", {}, true},
+        {"no bytes again", {}, false},
+    };
+    for (const Step &step : steps) {
+        EXPECT_TRUE(Write(kKey, step.data)) << step.what;
+        EXPECT_EQ(commits.CommittedSince(), step.commits) << step.what;
+        ULONG cb = 0;
+        EXPECT_TRUE(PrfQueryProfileSize(HINI_USERPROFILE, kApp, kKey, &cb)) << step.what;
+        EXPECT_EQ(cb, step.data.size()) << step.what;
+    }
 }
 
 TEST_F(Profile, WriteFromAnotherProcessIsSeenByTheNextRead)

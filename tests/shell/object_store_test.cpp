@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "child_process.h"
+#include "commit_counter.h"
 #include "db/connection.h"
 #include "shell/object_store.h"
 #include "shell_fixture.h"
@@ -150,6 +152,34 @@ TEST_F(StoredObjects, AreListedFoundByTitleAndDeleted)
     EXPECT_THAT(error, HasSubstr("no object"));
     EXPECT_FALSE(shell::SaveObject(alpha, &error)) << "its stored form is gone";
     EXPECT_THAT(error, HasSubstr("no longer stored"));
+}
+
+// A save that would store what is stored already commits nothing: the disk is not synced for it.
+TEST_F(StoredObjects, ASaveCommitsOnlyWhenItChangesWhatIsStored)
+{
+    WPObject *obj = Create("Editor", "EXENAME=/usr/bin/vi");
+    ASSERT_NE(obj, nullptr);
+    wpt::CommitCounter commits(database_);
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        bool commits;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, false},
+        {"the flags", [&] { SetTestFlags(obj, 0x2); }, true},
+        {"the flags set as they are", [&] { SetTestFlags(obj, 0x2); }, false},
+        {"the title", [&] { ASSERT_TRUE(WPObject_wpSetup(obj, const_cast<PSZ>("TITLE=Renamed"))); },
+         true},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        std::string error;
+        EXPECT_TRUE(shell::SaveObject(obj, &error)) << step.what << ": " << error;
+        EXPECT_EQ(commits.CommittedSince(), step.commits) << step.what;
+    }
+    wpt::ProcessResult run = RunHelper(shell::IdOf(obj));
+    EXPECT_EQ(run.out, "WPTestProgram|Renamed|Desktop|2|/usr/bin/vi||\n");
 }
 
 TEST_F(StoredObjects, AnObjectStoredWithIdZeroIsSavedInPlace)
