@@ -168,8 +168,9 @@ TEST_F(Scripting, OpenAsJson)
         } else {
             EXPECT_EQ(process.at("status"), c.status);
             EXPECT_GT(process.at("pid").get<int>(), 0);
-            if (c.status == "exited")
+            if (c.status == "exited") {
                 EXPECT_EQ(process.at("exitCode"), 0);
+            }
         }
     }
 }
