@@ -257,18 +257,45 @@ TEST_F(Scripting, VersionAndHelp)
     EXPECT_TRUE(Contains(Run({"help", "open"}).out, "\"heldKeys\"")) << "the JSON is described";
 }
 
+const char *const kEveryCommand[] = {"init", "register", "classes", "create", "rename", "move",
+                                     "set",  "delete",   "folder",  "list",   "open",   "settings",
+                                     "key",  "check",    "shell",   "demo",   "help"};
+
 // Help and the demo are read on a terminal of 80 columns.
 TEST_F(Scripting, HelpAndDemoFitEightyColumns)
 {
     std::vector<Outcome> shown{Run({"--help"}), wpt::RunWpdesk({"demo"})};
-    for (const char *command : {"register", "classes", "create", "delete", "folder", "list", "open",
-                                "settings", "check", "shell", "demo", "help"})
+    for (const char *command : kEveryCommand)
         shown.push_back(Run({"help", command}));
     for (const Outcome &outcome : shown) {
         ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
         std::istringstream lines(outcome.out);
         for (std::string line; std::getline(lines, line);)
             EXPECT_LE(text::DisplayWidth(line), 80u) << line;
+    }
+}
+
+// A command's details are filled to the width: a line of prose is not ended where the next
+// line's first word would still have fitted, as a line broken by hand for a wider terminal is.
+// Indented lines are examples, laid out by hand.
+TEST_F(Scripting, HelpDetailsAreFilledParagraphs)
+{
+    for (const char *command : kEveryCommand) {
+        const std::string help = Run({"help", command}).out;
+        // The blocks after the usage and the summary, up to the options.
+        const std::size_t at = help.find("\n\n", help.find("\n\n") + 2);
+        const std::string details =
+            at == std::string::npos ? "" : help.substr(at, help.find("\nOptions:\n") - at);
+        std::istringstream lines(details);
+        std::string line, next;
+        std::getline(lines, line);
+        for (; std::getline(lines, next); line = next) {
+            if (line.empty() || next.empty() || line[0] == ' ' || next[0] == ' ')
+                continue;
+            const std::string word = next.substr(0, next.find(' '));
+            EXPECT_GT(text::DisplayWidth(line) + 1 + text::DisplayWidth(word), 80u)
+                << command << ": \"" << line << "\" could go on with \"" << word << "\"";
+        }
     }
 }
 
