@@ -1,9 +1,11 @@
 // wpdesk in scripts: --json read back with a real JSON parser, -q, a failed write to standard
-// output reported as a failure, --version, help, and a global option given in the wrong place.
+// output reported as a failure, --version, help and the man page, and a global option given in the wrong place.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "base/display_width.h"
@@ -297,6 +299,46 @@ TEST_F(Scripting, HelpDetailsAreFilledParagraphs)
                 << command << ": \"" << line << "\" could go on with \"" << word << "\"";
         }
     }
+}
+
+// The man page has an entry for every command and every global option that --help lists: a
+// command added to wpdesk is not left out of it.
+TEST_F(Scripting, ManPageHasEveryCommandAndGlobalOption)
+{
+    // What each of the man page's entries names: the first word of the line after each .TP,
+    // with roff's "\-" read as "-".
+    std::ifstream page(WPDESK_MAN_PAGE);
+    ASSERT_TRUE(page) << WPDESK_MAN_PAGE;
+    std::set<std::string> entries;
+    for (std::string line, previous; std::getline(page, line); previous = line) {
+        if (previous != ".TP")
+            continue;
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
+            line.erase(at, 1);
+        line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+        std::istringstream words(line);
+        std::string macro, first;
+        words >> macro >> first;
+        entries.insert(first);
+    }
+
+    std::istringstream help(Run({"--help"}).out);
+    std::string section;
+    int checked = 0;
+    for (std::string line; std::getline(help, line);) {
+        if (!line.empty() && line[0] != ' ')
+            section = line;
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ')
+            continue;
+        std::string word = line.substr(2, line.find(' ', 2) - 2);
+        if (word.ends_with(','))
+            word.pop_back();
+        if (section.starts_with("Commands") || section.starts_with("Global options")) {
+            EXPECT_TRUE(entries.contains(word)) << word << " has no entry in the man page";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20) << "the help's commands and options were read";
 }
 
 } // namespace
