@@ -1,5 +1,6 @@
 // wpdesk in scripts: --json read back with a real JSON parser, -q, a failed write to standard
-// output reported as a failure, --version, help and the man page, and a global option given in the wrong place.
+// output reported as a failure, --version, help and the man page, and a global option given in
+// the wrong place.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
