@@ -64,7 +64,7 @@ const Command &CreateCommand()
                  "EXENAME, STARTUPDIR and TITLE are taken as written up to the ';'; EXENAME and "
                  "STARTUPDIR cannot hold quotes. PARAMETERS are split at blanks into the "
                  "program's arguments, and double quotes group blanks into one argument: "
-                 "PARAMETERS=\"my file\" -v gives `my file` and `-v`. Single quotes do not "
+                 "PARAMETERS=\"a b\" -v gives `a b` and `-v`. Single quotes do not "
                  "group and are refused there. Quote the whole string for your own shell:\n"
                  "  wpdesk create WPTessik Notes --setup 'EXENAME=touch;PARAMETERS=\"a b\"'"},
         .writes = true,
