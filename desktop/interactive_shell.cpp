@@ -16,10 +16,8 @@
 #include "win/win.h"
 #include "windows_view.h"
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 std::optional<LONG> KeyArgument(const ParsedCommand &command)
 {
@@ -75,16 +73,16 @@ int RunClose(Session &session, const ParsedCommand &command)
 
 const Command kShellCommands[] = {
     {.syntax = {.name = "press",
-              .arguments = {"KEY"},
-              .summary = "Holds KEY (Shift or one of F1 to F12) down until it is released."},
+                .arguments = {"KEY"},
+                .summary = "Holds KEY (Shift or one of F1 to F12) down until it is released."},
      .run = RunPress},
     {.syntax = {.name = "release", .arguments = {"KEY"}, .summary = "Lets KEY up."},
      .run = RunRelease},
     {.syntax = {.name = "windows", .summary = "Shows the windows on the desktop."},
      .run = RunWindows},
     {.syntax = {.name = "close",
-              .arguments = {"WINDOW"},
-              .summary = "Closes a window, named by its title or its number in 'windows'."},
+                .arguments = {"WINDOW"},
+                .summary = "Closes a window, named by its title or its number in 'windows'."},
      .run = RunClose},
 };
 
@@ -157,8 +155,8 @@ const CommandSyntax &ShellSyntax()
         .name = "shell",
         .summary = "Reads commands from standard input; windows stay open between them.",
         .details = "Besides the desktop's commands: press KEY, release KEY, windows, close "
-                   "WINDOW, help, quit.\nWords are quoted as in sh. On a terminal, lines are "
-                   "edited, Tab completes, and the\nhistory is kept in the desktop's directory."};
+                   "WINDOW, help, quit. Words are quoted as in sh. On a terminal, lines are "
+                   "edited, Tab completes, and the history is kept in the desktop's directory."};
     return syntax;
 }
 

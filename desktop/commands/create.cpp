@@ -9,10 +9,8 @@
 #include "object_options.h"
 #include "outcome.h"
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 int Run(Session &session, const ParsedCommand &command)
 {
@@ -56,20 +54,19 @@ const Command &CreateCommand()
              .summary = "Creates an object and stores it.",
              .details =
                  "The object, of the class CLASS, is titled TITLE, which no other object and no "
-                 "folder may\nhave; a title is not empty or blank and holds no control "
+                 "folder may have; a title is not empty or blank and holds no control "
                  "characters.\n\n"
                  "A setup string is KEY=value;KEY=value... Every object reads TITLE; a program "
-                 "object also\nreads EXENAME (its program, found on the search path when it has "
-                 "no '/'), PARAMETERS\nand STARTUPDIR (the directory it starts in). Keys are "
-                 "upper case; a key the object does\nnot read is refused.\n\n"
+                 "object also reads EXENAME (its program, found on the search path when it has "
+                 "no '/'), PARAMETERS and STARTUPDIR (the directory it starts in). Keys are "
+                 "upper case; a key the object does not read is refused.\n\n"
                  "Quoting: ';' always ends a value, so no value can hold one, quoted or not. "
-                 "EXENAME,\nSTARTUPDIR and TITLE are taken as written up to the ';'; EXENAME and "
-                 "STARTUPDIR cannot hold\nquotes. PARAMETERS are split at blanks into the "
-                 "program's arguments, and double quotes\ngroup blanks into one argument: "
-                 "PARAMETERS=\"my file\" -v gives `my file` and `-v`. Single\nquotes do not "
+                 "EXENAME, STARTUPDIR and TITLE are taken as written up to the ';'; EXENAME and "
+                 "STARTUPDIR cannot hold quotes. PARAMETERS are split at blanks into the "
+                 "program's arguments, and double quotes group blanks into one argument: "
+                 "PARAMETERS=\"a b\" -v gives `a b` and `-v`. Single quotes do not "
                  "group and are refused there. Quote the whole string for your own shell:\n"
-                 "  wpdesk create WPTessik Notes --setup 'EXENAME=touch;PARAMETERS=\"/tmp/my "
-                 "notes\"'"},
+                 "  wpdesk create WPTessik Notes --setup 'EXENAME=touch;PARAMETERS=\"a b\"'"},
         .writes = true,
         .run = Run};
     return command;

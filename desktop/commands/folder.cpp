@@ -7,10 +7,8 @@
 #include "outcome.h"
 #include "shell/setup_string.h"
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 int Delete(Session &session, const std::string &name)
 {
@@ -63,7 +61,7 @@ const Command &FolderCommand()
                    .options = {{"--delete", "", "delete the folder NAME, which must be empty"}},
                    .summary = "Makes a new folder, or deletes an empty one.",
                    .details = "No object and no other folder may have NAME; a name is not empty "
-                              "or blank and holds no\ncontrol characters. The folder \"Desktop\" "
+                              "or blank and holds no control characters. The folder \"Desktop\" "
                               "cannot be deleted."},
         .writes = true,
         .run = Run};

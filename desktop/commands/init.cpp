@@ -28,7 +28,7 @@ const Command &InitCommand()
         .syntax = {.name = "init",
                    .summary = "Makes a new desktop, unless there is one.",
                    .details = "Commands that only read (list, classes, open) never make a "
-                              "desktop; this one and every\ncommand that writes do."},
+                              "desktop; this one and every command that writes do."},
         .writes = true,
         .run = Run};
     return command;

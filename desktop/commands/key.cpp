@@ -50,7 +50,7 @@ const Command &KeyCommand()
                    .arguments = {"KEY"},
                    .summary = "Picks the folder-closing key of every WPTessik object.",
                    .details = "KEY is Shift or one of F1 to F12. It is picked on page 2 of the "
-                              "\"Folder\" tab of a\nWPTessik settings notebook, as 'wpdesk "
+                              "\"Folder\" tab of a WPTessik settings notebook, as 'wpdesk "
                               "settings OBJECT --key KEY' does."},
         .writes = true,
         .run = Run};

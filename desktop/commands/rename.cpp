@@ -35,7 +35,7 @@ const Command &RenameCommand()
                    .arguments = {"OBJECT", "TITLE"},
                    .summary = "Gives an object another title.",
                    .details = "No other object and no folder may have TITLE; a title is not empty "
-                              "or blank and holds\nno control characters."},
+                              "or blank and holds no control characters."},
         .writes = true,
         .run = Run};
     return command;

@@ -49,7 +49,7 @@ const Command &SetCommand()
                    .options = {{"--setup", "STRING", "the setup string to apply"}},
                    .summary = "Applies a setup string to an object and saves it.",
                    .details = "The object applies STRING as its own setup does; keys it leaves "
-                              "out keep their values.\nThe form, the keys and quoting are as for "
+                              "out keep their values. The form, the keys and quoting are as for "
                               "'wpdesk create --help'."},
         .writes = true,
         .run = Run};

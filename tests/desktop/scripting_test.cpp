@@ -1,9 +1,12 @@
 // wpdesk in scripts: --json read back with a real JSON parser, -q, a failed write to standard
-// output reported as a failure, --version, help, and a global option given in the wrong place.
+// output reported as a failure, --version, help and the man page, and a global option given in
+// the wrong place.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "base/display_width.h"
@@ -257,12 +260,15 @@ TEST_F(Scripting, VersionAndHelp)
     EXPECT_TRUE(Contains(Run({"help", "open"}).out, "\"heldKeys\"")) << "the JSON is described";
 }
 
+const char *const kEveryCommand[] = {"init", "register", "classes", "create", "rename", "move",
+                                     "set",  "delete",   "folder",  "list",   "open",   "settings",
+                                     "key",  "check",    "shell",   "demo",   "help"};
+
 // Help and the demo are read on a terminal of 80 columns.
 TEST_F(Scripting, HelpAndDemoFitEightyColumns)
 {
     std::vector<Outcome> shown{Run({"--help"}), wpt::RunWpdesk({"demo"})};
-    for (const char *command : {"register", "classes", "create", "delete", "folder", "list", "open",
-                                "settings", "check", "shell", "demo", "help"})
+    for (const char *command : kEveryCommand)
         shown.push_back(Run({"help", command}));
     for (const Outcome &outcome : shown) {
         ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
@@ -270,6 +276,70 @@ TEST_F(Scripting, HelpAndDemoFitEightyColumns)
         for (std::string line; std::getline(lines, line);)
             EXPECT_LE(text::DisplayWidth(line), 80u) << line;
     }
+}
+
+// A command's details are filled to the width: a line of prose is not ended where the next
+// line's first word would still have fitted, as a line broken by hand for a wider terminal is.
+// Indented lines are examples, laid out by hand.
+TEST_F(Scripting, HelpDetailsAreFilledParagraphs)
+{
+    for (const char *command : kEveryCommand) {
+        const std::string help = Run({"help", command}).out;
+        // The blocks after the usage and the summary, up to the options.
+        const std::size_t at = help.find("\n\n", help.find("\n\n") + 2);
+        const std::string details =
+            at == std::string::npos ? "" : help.substr(at, help.find("\nOptions:\n") - at);
+        std::istringstream lines(details);
+        std::string line, next;
+        std::getline(lines, line);
+        for (; std::getline(lines, next); line = next) {
+            if (line.empty() || next.empty() || line[0] == ' ' || next[0] == ' ')
+                continue;
+            const std::string word = next.substr(0, next.find(' '));
+            EXPECT_GT(text::DisplayWidth(line) + 1 + text::DisplayWidth(word), 80u)
+                << command << ": \"" << line << "\" could go on with \"" << word << "\"";
+        }
+    }
+}
+
+// The man page has an entry for every command and every global option that --help lists: a
+// command added to wpdesk is not left out of it.
+TEST_F(Scripting, ManPageHasEveryCommandAndGlobalOption)
+{
+    // What each of the man page's entries names: the first word of the line after each .TP,
+    // with roff's "\-" read as "-".
+    std::ifstream page(WPDESK_MAN_PAGE);
+    ASSERT_TRUE(page) << WPDESK_MAN_PAGE;
+    std::set<std::string> entries;
+    for (std::string line, previous; std::getline(page, line); previous = line) {
+        if (previous != ".TP")
+            continue;
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;)
+            line.erase(at, 1);
+        line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+        std::istringstream words(line);
+        std::string macro, first;
+        words >> macro >> first;
+        entries.insert(first);
+    }
+
+    std::istringstream help(Run({"--help"}).out);
+    std::string section;
+    int checked = 0;
+    for (std::string line; std::getline(help, line);) {
+        if (!line.empty() && line[0] != ' ')
+            section = line;
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] == ' ')
+            continue;
+        std::string word = line.substr(2, line.find(' ', 2) - 2);
+        if (word.ends_with(','))
+            word.pop_back();
+        if (section.starts_with("Commands") || section.starts_with("Global options")) {
+            EXPECT_TRUE(entries.contains(word)) << word << " has no entry in the man page";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20) << "the help's commands and options were read";
 }
 
 } // namespace
