@@ -70,6 +70,9 @@ WP_BEGIN_DECLS
 #define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
 #define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
 #define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
+#define WM_COMMAND 0x0020 /* a menu item was picked: mp1 MPFROMSHORT(item id), mp2 CMDSRC_MENU */
+
+#define CMDSRC_MENU 2
 
 /* Buttons. BM_SETCHECK: mp1 = new check state, answers the previous one; BM_QUERYCHECK answers
  * the state in its low 16 bits (0 unchecked, 1 checked). */
@@ -142,6 +145,12 @@ WP_BEGIN_DECLS
 /* Notebook notification codes (WM_CONTROL, mp2 = PPAGESELECTNOTIFY). */
 #define BKN_PAGESELECTED 130
 
+/* Container notification codes (WM_CONTROL, mp2 = PNOTIFYRECORDENTER): the user opened a
+ * record (a double-click on it, or Enter on the selected one), or asked for its pop-up menu (the
+ * right button on it, or the menu key with it selected). */
+#define CN_ENTER 7
+#define CN_CONTEXTMENU 21
+
 /* ---- Virtual keys ---- */
 
 #define VK_BACKSPACE 0x05
@@ -206,6 +215,12 @@ typedef struct _PAGESELECTNOTIFY { /* BKN_PAGESELECTED's mp2 */
     ULONG ulPageIdNew; /* the page now on top */
 } PAGESELECTNOTIFY, *PPAGESELECTNOTIFY;
 
+typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
+    HWND hwndCnr;
+    ULONG fKey;        /* TRUE when the keyboard, not the mouse, asked */
+    ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
+} NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
+
 /* ---- Anchor blocks ---- */
 
 /* Gives the calling thread its anchor block; 0 when it has one already. */
@@ -235,6 +250,9 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
 /* The window receives WM_DESTROY while its children still exist, then its children are
  * destroyed the same way, then the window. */
 BOOL WinDestroyWindow(HWND hwnd);
+/* Gives the window a new procedure and answers the one it had (0 when hwnd names no window or
+ * pfnwp is null): the new procedure sees every message first and passes on what it leaves. */
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp);
 /* Whether hwnd names a window; the anchor block is not examined. */
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 

@@ -16,6 +16,9 @@ namespace win::host {
 // Key codes 1 to 255. Pressing sets KS_DOWN and flips KS_TOGGLE; releasing clears KS_DOWN.
 bool PressKey(LONG vkey);
 bool ReleaseKey(LONG vkey);
+// Sets whether the key is down without pressing it: the toggle bit stays. For a driver that
+// brings the key state in line with the keyboard's when input comes back to the process.
+bool SetKeyDown(LONG vkey, bool down);
 
 // A click on an enabled check box: an automatic check box toggles (unchecked becomes checked,
 // any other state unchecked), then its owner receives WM_CONTROL (id, BN_CLICKED) with the
@@ -28,6 +31,54 @@ bool Click(HWND hwnd);
 bool PickListItem(HWND hwndList, LONG index);
 // The user moves to item `index` in the open list: the same without CBN_SELECTIONCONFIRMED.
 bool MoveToListItem(HWND hwndList, LONG index);
+// The user drops a drop-down list's items below it, or puts them away (a pick, Escape, a click
+// elsewhere). Nothing is notified. False for a disabled list or a window that is no list.
+bool DropList(HWND hwndList, bool dropped);
+
+// ---- Containers ----
+
+// A record of a container: an object's icon and title, with the identifier its owner gave it.
+struct ContainerRecord {
+    ULONG id = 0;
+    std::string title;
+    std::string icon; // what the icon shows: "folder", "program" or "object"
+};
+struct ContainerInfo {
+    std::vector<ContainerRecord> records; // in order
+    LONG selection = -1;                  // the selected record's index, or -1
+};
+// The container's records from now on, none selected. False for a window that is no container.
+bool SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> records);
+std::optional<ContainerInfo> QueryContainer(HWND hwndCnr);
+// The user selects a record (a click on it), or none (-1: a click beside every record).
+bool SelectRecord(HWND hwndCnr, LONG index);
+// The user opens a record (a double-click, or Enter on the selection): it becomes the selection,
+// then the owner receives WM_CONTROL (id, CN_ENTER) with a NOTIFYRECORDENTER. `CN_CONTEXTMENU`
+// the same for the user's asking for the record's pop-up menu.
+bool EnterRecord(HWND hwndCnr, LONG index, bool byKey);
+bool RecordMenu(HWND hwndCnr, LONG index, bool byKey);
+
+// ---- Pop-up menus ----
+
+struct MenuItem {
+    USHORT id = 0; // 0 for an item that only opens its submenu
+    std::string text;
+    std::vector<MenuItem> submenu;
+};
+struct MenuInfo {
+    std::vector<MenuItem> items;
+    std::vector<LONG> openPath; // the submenus open: an index into items, then into its submenu...
+};
+// A pop-up menu for `owner`: a visible top-level window of class WC_MENU that becomes active.
+// 0 when owner names no window or there are no items.
+HWND PopupMenu(HWND owner, std::vector<MenuItem> items);
+std::optional<MenuInfo> QueryMenu(HWND hwndMenu);
+// The user opens the submenus along `path` (an empty path closes every submenu).
+bool OpenSubmenu(HWND hwndMenu, std::vector<LONG> path);
+// Escape or a click elsewhere puts the menu away: WinDestroyWindow, and nothing is notified.
+// The user picks the item with that id (not one that only opens a submenu): the menu is
+// destroyed, then its owner receives WM_COMMAND (id, CMDSRC_MENU). False when no item has it.
+bool PickMenuItem(HWND hwndMenu, USHORT id);
 
 // ---- What the windows show ----
 
@@ -57,6 +108,7 @@ std::optional<USHORT> QueryCheckState(HWND hwndButton);
 struct ListInfo {
     std::vector<std::string> items;
     LONG selection = LIT_NONE;
+    bool dropped = false; // its items shown below it
 };
 std::optional<ListInfo> QueryList(HWND hwndList);
 

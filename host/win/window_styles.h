@@ -5,6 +5,7 @@
 /* Window classes of the system, by their "#n" names. */
 #define WC_FRAME "#1"
 #define WC_COMBOBOX "#2"
+#define WC_MENU "#4"
 #define WC_BUTTON "#3"
 #define WC_STATIC "#5"
 #define WC_CONTAINER "#37"
