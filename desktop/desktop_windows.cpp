@@ -1,6 +1,7 @@
 #include "desktop_windows.h"
 
 #include "win/win.h"
+#include "win/win_host.h"
 
 namespace desktop
 {
@@ -20,9 +21,11 @@ HWND DesktopWindows::OpenFolder(const std::string &folder)
             return 0;
         frames_[folder] = frame;
     }
-    WinSetActiveWindow(HWND_DESKTOP, frame);
-    if (folder == kDesktopFolder)
+    if (folder == kDesktopFolder) {
         WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
+        win::host::SetBottomWindow(frame);
+    }
+    WinSetActiveWindow(HWND_DESKTOP, frame);
     return frame;
 }
 

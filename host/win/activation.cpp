@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win/driver_notices.h"
+#include "win/win_host.h"
 #include "win/window_tree.h"
 
 namespace win {
@@ -10,6 +11,7 @@ namespace {
 
 HWND g_active = 0;
 HWND g_focus = 0;
+HWND g_bottom = 0;
 
 // The one place activation and focus change, so that a display driver hears of every change.
 void SetActivation(HWND active, HWND focus)
@@ -49,7 +51,8 @@ bool Activate(HWND hwnd)
     Window *window = Get(frame);
     if (!window || window->destroying)
         return false;
-    SetZOrder(frame, HWND_TOP);
+    if (frame != g_bottom)
+        SetZOrder(frame, HWND_TOP);
     SetActivation(frame, TopLevelOf(g_focus) == frame ? g_focus : frame);
     return true;
 }
@@ -67,8 +70,18 @@ bool Focus(HWND hwnd)
     return true;
 }
 
+bool host::SetBottomWindow(HWND frame)
+{
+    if (frame != 0 && TopLevelOf(frame) != frame)
+        return false;
+    g_bottom = frame;
+    return true;
+}
+
 void WindowGone(HWND hwnd, HWND below)
 {
+    if (g_bottom == hwnd)
+        g_bottom = 0;
     if (g_active == hwnd) {
         HWND next = NextActive(below);
         if (!next || !Activate(next))

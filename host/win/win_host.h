@@ -100,6 +100,10 @@ std::vector<HWND> QueryChildren(HWND hwnd);
 HWND QueryActive();
 HWND QueryFocusWindow();
 
+// The desktop's own window (a top-level frame), which lies below every other top-level window:
+// activating it leaves it where it is instead of bringing it to the top. 0: none.
+bool SetBottomWindow(HWND frame);
+
 // A frame's creation flags (FCF_*).
 std::optional<ULONG> QueryFrameFlags(HWND hwndFrame);
 // A button's check state.

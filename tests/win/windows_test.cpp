@@ -61,6 +61,27 @@ TEST_F(Windows, ActivatingBringsAFrameToTheTopAndClosingTheActiveOneActivatesThe
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0u);
 }
 
+TEST_F(Windows, TheDesktopsOwnWindowStaysAtTheBottomWhenActivated)
+{
+    HWND desktop = Frame("Desktop");
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
+    HWND folder = Frame("Programs");
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, desktop));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), desktop);
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), folder);
+    EXPECT_EQ(WinQueryWindow(desktop, QW_NEXT), 0u) << "nothing below it, so nothing to close";
+
+    // Once it is gone, a frame made again with its handle's place is an ordinary frame.
+    WinDestroyWindow(desktop);
+    HWND other = Frame("Other");
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, other));
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), other);
+    EXPECT_FALSE(win::host::SetBottomWindow(WinWindowFromID(folder, FID_CLIENT)))
+        << "only a top-level window";
+    EXPECT_TRUE(win::host::SetBottomWindow(0));
+}
+
 TEST_F(Windows, AHiddenFrameIsPassedOverWhenTheActiveFrameCloses)
 {
     HWND a = Frame("A");
