@@ -112,4 +112,16 @@ TEST_F(KeyboardOnScreen, AKeyPressedBeforeTheFocusCameIsSeenOnceItComes)
     EXPECT_TRUE(x.WaitFor([] { return !Down(VK_F5); }));
 }
 
+TEST_F(KeyboardOnScreen, AClickGivesTheFrameTheKeyboardBack)
+{
+    XSetInputFocus(x.user, None, RevertToNone, CurrentTime);
+    x.Settle();
+    ASSERT_FALSE(FocusIsOnFrame());
+    auto bar = x.FindItem(
+        frame, [](const x11drv::DisplayItem &i) { return i.kind == x11drv::ItemKind::TitleBar; });
+    ASSERT_TRUE(bar);
+    x.Click(x.ScreenPoint(frame, *bar));
+    EXPECT_TRUE(x.WaitFor([&] { return FocusIsOnFrame(); }));
+}
+
 } // namespace
