@@ -49,6 +49,7 @@ struct Driver::Impl {
     Window root = 0;
     Atoms atoms{};
     bool windowManager = false;
+    bool detectableRepeat = false; // the server sends a held key's repeats as presses alone
     TextMetrics metrics;
 
     std::map<HWND, Surface> surfaces;
@@ -109,6 +110,7 @@ struct Driver::Impl {
     void PressInFrame(const XButtonEvent &event, const DisplayItem &hit);
     void PressInPopup(const DisplayItem &hit);
     HWND FocusedContainer() const;
+    void ListKey(HWND list, KeySym keysym);
 };
 
 } // namespace x11drv

@@ -181,6 +181,25 @@ TEST_F(FolderPagesOnScreen, APickInTheDroppedListSendsSelectionThenConfirmation)
     EXPECT_TRUE(x.WaitFor([&] { return Find(ItemKind::DropDown)->text == "F12"; }));
 }
 
+TEST_F(FolderPagesOnScreen, InTheDroppedListTheArrowKeysMoveAndEnterPicks)
+{
+    ToKeyPage();
+    ClickOn(ItemKind::DropDown);
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(list)); }));
+    LONG start = win::host::QueryList(list)->selection;
+    spy::Start();
+    for (const char *key : {"Down", "Down", "Up", "Down", "Return"}) {
+        x.Key(key, true);
+        x.Key(key, false);
+    }
+    ASSERT_TRUE(x.WaitFor([&] { return !win::host::QueryList(list)->dropped; }));
+    spy::Stop();
+    LONG picked = start < 0 ? 1 : start + 2; // from none, Down reaches the first item
+    EXPECT_EQ(win::host::QueryList(list)->selection, picked);
+    EXPECT_EQ(ControlCodes(), (std::vector<USHORT>{4, 4, 4, 4, 4, 7}));
+    EXPECT_EQ(StoredKey().first, picked == 0 ? VK_SHIFT : ULONG(VK_F1 + picked - 1));
+}
+
 TEST_F(FolderPagesOnScreen, EscapeOrAClickElsewherePutsTheListAwayUnpicked)
 {
     ToKeyPage();
