@@ -290,9 +290,12 @@ void Driver::Impl::Restack(const std::vector<HWND> &order)
     for (HWND hwnd : order)
         if (Surface *surface = Find(hwnd); surface && surface->popup)
             windows.push_back(surface->window);
+    // The desktop window lies below every other window, even while it is the active one.
     for (HWND hwnd : order)
-        if (Surface *surface = Find(hwnd); surface && !surface->popup)
+        if (Surface *surface = Find(hwnd); surface && !surface->popup && hwnd != desktop)
             windows.push_back(surface->window);
+    if (Surface *surface = Find(desktop); surface && !surface->popup)
+        windows.push_back(surface->window);
     if (windows == stacking)
         return;
     stacking = windows;
