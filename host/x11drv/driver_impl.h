@@ -111,6 +111,7 @@ struct Driver::Impl {
     void PressInPopup(const DisplayItem &hit);
     HWND FocusedContainer() const;
     void ListKey(HWND list, KeySym keysym);
+    void ContainerKey(HWND container, KeySym keysym);
 };
 
 } // namespace x11drv

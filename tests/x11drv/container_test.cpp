@@ -152,6 +152,36 @@ TEST_F(FolderOnScreen, EnterOpensTheSelectedRecord)
     EXPECT_EQ(g_heard[0].byKey, 1u);
 }
 
+TEST_F(FolderOnScreen, ArrowKeysMoveTheSelectionThroughRowsAndColumns)
+{
+    std::vector<win::host::ContainerRecord> many;
+    for (ULONG id = 1; id <= 12; ++id)
+        many.push_back({id, "Object " + std::to_string(id), "object"});
+    ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+    ASSERT_TRUE(x.WaitFor([&] { return Record(11).has_value(); }));
+    LONG columns = 0;
+    while (Record(columns) && Record(columns)->rect.y == Record(0)->rect.y)
+        ++columns;
+    ASSERT_GT(columns, 1);
+    ASSERT_LT(columns, 12) << "more than one row";
+    x.Click(At(0));
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 0; }));
+
+    const struct {
+        const char *key;
+        LONG selection;
+    } steps[] = {
+        {"Right", 1}, {"Down", 1 + columns}, {"Left", columns}, {"Up", 0}, {"Left", 0}, {"Up", 0},
+    };
+    for (const auto &step : steps) {
+        x.Key(step.key, true);
+        x.Key(step.key, false);
+        EXPECT_TRUE(x.WaitFor([&] { return Selection() == step.selection; }))
+            << step.key << " to " << step.selection << ", at " << Selection();
+    }
+    EXPECT_TRUE(g_heard.empty()) << "moving opens nothing";
+}
+
 TEST_F(FolderOnScreen, ADoubleClickThatClosesTheFolderWindowLeavesNothingBehind)
 {
     g_closeOnEnter = true;
