@@ -112,6 +112,7 @@ struct Driver::Impl {
     HWND FocusedContainer() const;
     void ListKey(HWND list, KeySym keysym);
     void ContainerKey(HWND container, KeySym keysym);
+    void ControlKey(HWND focus, KeySym keysym);
 };
 
 } // namespace x11drv

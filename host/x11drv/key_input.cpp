@@ -59,6 +59,8 @@ void Driver::Impl::OnKeyPress(const XKeyEvent &event)
         return;
     if (HWND container = FocusedContainer())
         ContainerKey(container, keysym);
+    else
+        ControlKey(win::host::QueryFocusWindow(), keysym);
 }
 
 // On a folder window's records: the arrow keys move the selection through the rows and columns
