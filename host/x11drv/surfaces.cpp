@@ -161,8 +161,10 @@ void Driver::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
 void Driver::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 {
     Size preferred = PreferredSize(info.hwnd, metrics);
+    Size screenSize = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
     if (surface.hwnd == desktop)
-        preferred = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        preferred = screenSize;
+    preferred = {std::min(preferred.cx, screenSize.cx), std::min(preferred.cy, screenSize.cy)};
     if (preferred.cx == surface.preferred.cx && preferred.cy == surface.preferred.cy)
         return;
     // What the window holds now asks for another size (a notebook's first page came, a menu's

@@ -108,6 +108,27 @@ TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
               0xFFFFFFu);
 }
 
+TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
+{
+    for (ULONG count : {30u, 200u}) {
+        std::vector<win::host::ContainerRecord> many;
+        for (ULONG id = 1; id <= count; ++id)
+            many.push_back({id, "Object " + std::to_string(id), "object"});
+        ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+        ASSERT_TRUE(x.WaitFor([&] { return Record(count - 1).has_value(); }));
+        XWindowAttributes window;
+        ASSERT_TRUE(XGetWindowAttributes(x.user, x.driver->XWindowOf(frame), &window));
+        int screenHeight = DisplayHeight(x.user, DefaultScreen(x.user));
+        EXPECT_LE(window.height, screenHeight) << count;
+        if (count == 30) {
+            const DisplayItem last = *Record(count - 1);
+            EXPECT_LE(last.rect.y + last.rect.cy, window.height) << "the last record shows";
+        } else {
+            EXPECT_EQ(window.height, screenHeight) << count;
+        }
+    }
+}
+
 TEST_F(FolderOnScreen, AClickSelectsAndOnlyADoubleClickOpens)
 {
     const struct {
