@@ -1,9 +1,9 @@
 #include "desktop_windows.h"
 
 #include "win/win.h"
+#include "win/win_host.h"
 
-namespace desktop
-{
+namespace desktop {
 
 const char *const kDesktopFolder = "Desktop";
 
@@ -19,6 +19,7 @@ HWND DesktopWindows::OpenFolder(const std::string &folder)
         if (!frame)
             return 0;
         frames_[folder] = frame;
+        Refill(folder);
     }
     WinSetActiveWindow(HWND_DESKTOP, frame);
     if (folder == kDesktopFolder)
@@ -40,11 +41,49 @@ bool DesktopWindows::IsOpen(const std::string &folder) const
     return it != frames_.end() && WinIsWindow(0, it->second);
 }
 
+void DesktopWindows::ShowContents(
+    std::function<std::vector<FolderEntry>(const std::string &)> contents)
+{
+    contents_ = std::move(contents);
+}
+
+void DesktopWindows::Refill(const std::string &folder)
+{
+    if (!contents_ || !IsOpen(folder))
+        return;
+    std::vector<FolderEntry> entries = contents_(folder);
+    std::vector<win::host::ContainerRecord> records;
+    records.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon});
+    win::host::SetContainerRecords(WinWindowFromID(frames_[folder], FID_CLIENT),
+                                   std::move(records));
+    shown_[folder] = std::move(entries);
+}
+
+std::optional<FolderEntry> DesktopWindows::EntryOf(HWND container, ULONG recordId) const
+{
+    for (const auto &[folder, frame] : frames_) {
+        auto shown = shown_.find(folder);
+        if (shown == shown_.end() || WinWindowFromID(frame, FID_CLIENT) != container)
+            continue;
+        if (recordId >= 1 && recordId <= shown->second.size())
+            return shown->second[recordId - 1];
+    }
+    return std::nullopt;
+}
+
+HWND DesktopWindows::Frame(const std::string &folder) const
+{
+    return IsOpen(folder) ? frames_.at(folder) : 0;
+}
+
 void DesktopWindows::Close(const std::string &folder)
 {
     if (IsOpen(folder))
         WinDestroyWindow(frames_[folder]);
     frames_.erase(folder);
+    shown_.erase(folder);
 }
 
 void DesktopWindows::CloseAll()
@@ -53,6 +92,7 @@ void DesktopWindows::CloseAll()
         if (WinIsWindow(0, frame))
             WinDestroyWindow(frame);
     frames_.clear();
+    shown_.clear();
 }
 
 } // namespace desktop
