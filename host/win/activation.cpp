@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "win/driver_notices.h"
 #include "win/window_tree.h"
 
 namespace win {
@@ -9,6 +10,16 @@ namespace {
 
 HWND g_active = 0;
 HWND g_focus = 0;
+
+// The one place activation and focus change, so that a display driver hears of every change.
+void SetActivation(HWND active, HWND focus)
+{
+    if (active == g_active && focus == g_focus)
+        return;
+    g_active = active;
+    g_focus = focus;
+    NoticeActivation(active, focus);
+}
 
 bool CanActivate(HWND hwnd)
 {
@@ -39,36 +50,32 @@ bool Activate(HWND hwnd)
     if (!window || window->destroying)
         return false;
     SetZOrder(frame, HWND_TOP);
-    g_active = frame;
-    if (TopLevelOf(g_focus) != frame)
-        g_focus = frame;
+    SetActivation(frame, TopLevelOf(g_focus) == frame ? g_focus : frame);
     return true;
 }
 
 bool Focus(HWND hwnd)
 {
     if (hwnd == HWND_DESKTOP) {
-        g_focus = 0;
-        g_active = 0;
+        SetActivation(0, 0);
         return true;
     }
     Window *window = Get(hwnd);
     if (!window || window->destroying || !Activate(hwnd))
         return false;
-    g_focus = hwnd;
+    SetActivation(g_active, hwnd);
     return true;
 }
 
 void WindowGone(HWND hwnd, HWND below)
 {
     if (g_active == hwnd) {
-        g_active = 0;
-        g_focus = 0;
-        if (HWND next = NextActive(below))
-            Activate(next);
+        HWND next = NextActive(below);
+        if (!next || !Activate(next))
+            SetActivation(0, 0);
     } else if (g_focus == hwnd) {
         Window *active = Get(g_active);
-        g_focus = active && !active->destroying ? g_active : 0;
+        SetActivation(g_active, active && !active->destroying ? g_active : 0);
     }
 }
 

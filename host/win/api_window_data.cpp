@@ -1,6 +1,7 @@
 // Public calls on a window's words and text.
 #include "spy/spy.h"
 #include "win/bounded_copy.h"
+#include "win/driver_notices.h"
 #include "win/win.h"
 #include "win/window_tree.h"
 #include "win/window_words.h"
@@ -39,8 +40,10 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index)
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
 {
     win::Window *window = spy::ShouldFail("WinSetWindowText") ? nullptr : win::Get(hwnd);
-    if (window)
+    if (window) {
         window->text = pszText ? pszText : "";
+        win::NoticeLook(hwnd);
+    }
     return spy::Ret("WinSetWindowText", BOOL(window != nullptr),
                     {spy::V(hwnd), spy::Text(pszText)});
 }

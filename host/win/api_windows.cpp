@@ -3,6 +3,7 @@
 #include "win/activation.h"
 #include "win/anchor_blocks.h"
 #include "win/bounded_copy.h"
+#include "win/driver_notices.h"
 #include "win/frame_window.h"
 #include "win/win.h"
 #include "win/window_classes.h"
@@ -69,6 +70,17 @@ BOOL WinDestroyWindow(HWND hwnd)
     });
 }
 
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
+{
+    win::Window *window = spy::ShouldFail("WinSubclassWindow") ? nullptr : win::Get(hwnd);
+    PFNWP previous = 0;
+    if (window && pfnwp && hwnd != HWND_DESKTOP) {
+        previous = window->proc;
+        window->proc = pfnwp;
+    }
+    return spy::Ret("WinSubclassWindow", previous, {spy::V(hwnd), spy::V(pfnwp)});
+}
+
 BOOL WinIsWindow(HAB hab, HWND hwnd)
 {
     return spy::Ret("WinIsWindow", BOOL(win::Get(hwnd) != nullptr), {spy::V(hab), spy::V(hwnd)});
@@ -117,6 +129,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
             window->style |= WS_VISIBLE;
         if (fl & SWP_HIDE)
             window->style &= ~WS_VISIBLE;
+        if (fl & (SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_HIDE))
+            win::NoticePlaced(hwnd);
         if (fl & SWP_ACTIVATE)
             win::Activate(hwnd);
         return BOOL(TRUE);

@@ -1,6 +1,7 @@
 // The button class: check boxes keep a check state; an automatic check box toggles it when
 // clicked, and every check box tells its owner about the click.
 #include "win/default_procedures.h"
+#include "win/driver_notices.h"
 #include "win/messages.h"
 #include "win/system_procedures.h"
 #include "win/win_host.h"
@@ -32,6 +33,7 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     case BM_SETCHECK: {
         USHORT previous = state->check;
         state->check = SHORT1FROMMP(mp1);
+        NoticeLook(hwnd);
         return MRFROMSHORT(previous);
     }
     default:
@@ -48,8 +50,10 @@ bool host::Click(HWND hwnd)
     ULONG kind = ButtonKind(*window);
     if (kind != BS_AUTOCHECKBOX && kind != BS_CHECKBOX)
         return false;
-    if (kind == BS_AUTOCHECKBOX)
+    if (kind == BS_AUTOCHECKBOX) {
         state->check = state->check == 0 ? 1 : 0;
+        NoticeLook(hwnd);
+    }
     NotifyOwner(hwnd, BN_CLICKED, MPFROMHWND(hwnd));
     return true;
 }

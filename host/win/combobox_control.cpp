@@ -1,10 +1,12 @@
 // The combination box class: a list of items with one selection and a text of its own. Only the
-// user's actions notify the owner; a selection made by message changes the text silently.
+// user's actions notify the owner; a selection made by message changes the text silently. The
+// list may be dropped below the box while the user picks from it.
 #include <string>
 #include <vector>
 
 #include "win/bounded_copy.h"
 #include "win/default_procedures.h"
+#include "win/driver_notices.h"
 #include "win/messages.h"
 #include "win/system_procedures.h"
 #include "win/win_host.h"
@@ -16,6 +18,7 @@ namespace {
 struct ComboBoxState : ControlState {
     std::vector<std::string> items;
     LONG selection = LIT_NONE;
+    bool dropped = false;
 
     bool IsItem(LONG index) const
     {
@@ -44,6 +47,7 @@ void Select(HWND hwnd, ComboBoxState &list, LONG index)
 {
     list.selection = index;
     Get(hwnd)->text = list.items[index];
+    NoticeLook(hwnd);
 }
 
 bool UserSelects(HWND hwnd, LONG index, bool confirm)
@@ -73,8 +77,11 @@ MRESULT ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     switch (msg) {
     case LM_QUERYITEMCOUNT:
         return MRFROMSHORT(list->items.size());
-    case LM_INSERTITEM:
-        return InsertItem(*list, IndexFrom(mp1), static_cast<const char *>(mp2));
+    case LM_INSERTITEM: {
+        MRESULT index = InsertItem(*list, IndexFrom(mp1), static_cast<const char *>(mp2));
+        NoticeLook(hwnd);
+        return index;
+    }
     case LM_SELECTITEM: {
         LONG index = IndexFrom(mp1);
         if (mp2) {
@@ -83,6 +90,7 @@ MRESULT ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             Select(hwnd, *list, index);
         } else if (index == LIT_NONE || index == list->selection) {
             list->selection = LIT_NONE;
+            NoticeLook(hwnd);
         } else if (!list->IsItem(index)) {
             return MRFROMLONG(FALSE);
         }
@@ -117,12 +125,25 @@ bool host::MoveToListItem(HWND hwndList, LONG index)
     return UserSelects(hwndList, index, false);
 }
 
+bool host::DropList(HWND hwndList, bool dropped)
+{
+    Window *window = Get(hwndList);
+    ComboBoxState *list = ControlOf<ComboBoxState>(hwndList);
+    if (!list || (dropped && (window->style & WS_DISABLED)))
+        return false;
+    if (list->dropped != dropped) {
+        list->dropped = dropped;
+        NoticeLook(hwndList);
+    }
+    return true;
+}
+
 std::optional<host::ListInfo> host::QueryList(HWND hwndList)
 {
     const ComboBoxState *list = ControlOf<ComboBoxState>(hwndList);
     if (!list)
         return std::nullopt;
-    return ListInfo{list->items, list->selection};
+    return ListInfo{list->items, list->selection, list->dropped};
 }
 
 } // namespace win

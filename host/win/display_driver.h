@@ -13,6 +13,10 @@ class DisplayDriver
   public:
     virtual ~DisplayDriver() = default;
 
+    // Notices come as the changes happen, also from inside a window procedure; one may name a
+    // window the driver was not told about (a child made during its parent's WM_CREATE, a window
+    // refused while being made), which the driver looks up or ignores.
+
     // A window was made and its WM_CREATE accepted it.
     virtual void WindowCreated(HWND hwnd) = 0;
     // A window is about to leave the tree: its children are gone, its own record is still there.

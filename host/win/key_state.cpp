@@ -33,5 +33,13 @@ bool ReleaseKey(LONG vkey)
     return true;
 }
 
+bool SetKeyDown(LONG vkey, bool down)
+{
+    if (!IsKey(vkey))
+        return false;
+    g_keys[vkey] = down ? g_keys[vkey] | KS_DOWN : g_keys[vkey] & ~KS_DOWN;
+    return true;
+}
+
 } // namespace host
 } // namespace win

@@ -7,6 +7,7 @@
 
 #include "win/bounded_copy.h"
 #include "win/default_procedures.h"
+#include "win/driver_notices.h"
 #include "win/messages.h"
 #include "win/system_procedures.h"
 #include "win/win_host.h"
@@ -93,6 +94,7 @@ MRESULT TurnToPage(HWND hwnd, NotebookState &book, ULONG id)
         return MRFROMLONG(TRUE);
     PAGESELECTNOTIFY selected = {hwnd, book.topPage, id};
     book.topPage = id;
+    NoticeLook(hwnd);
     NotifyOwner(hwnd, BKN_PAGESELECTED, &selected);
     return MRFROMLONG(TRUE);
 }
@@ -118,17 +120,9 @@ void CloseAndDestroyPages(NotebookState &book)
         DestroyWindow(window);
 }
 
-} // namespace
-
-MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+// The notebook's own messages and what they answer.
+MRESULT HandleMessage(HWND hwnd, NotebookState *book, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
-    if (msg == WM_CREATE) {
-        Get(hwnd)->control = std::make_unique<NotebookState>();
-        return 0;
-    }
-    NotebookState *book = ControlOf<NotebookState>(hwnd);
-    if (!book)
-        return DefWindowProc(hwnd, msg, mp1, mp2);
     host::NotebookPage *page = book->Page(LONGFROMMP(mp1));
     const char *text = static_cast<const char *>(mp2);
     switch (msg) {
@@ -172,6 +166,30 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     default:
         return DefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// Messages that change what the notebook shows when they succeed.
+bool ChangesTheLook(ULONG msg)
+{
+    return msg == BKM_INSERTPAGE || msg == BKM_SETTABTEXT || msg == BKM_SETSTATUSLINETEXT ||
+           msg == BKM_SETPAGEWINDOWHWND;
+}
+
+} // namespace
+
+MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CREATE) {
+        Get(hwnd)->control = std::make_unique<NotebookState>();
+        return 0;
+    }
+    NotebookState *book = ControlOf<NotebookState>(hwnd);
+    if (!book)
+        return DefWindowProc(hwnd, msg, mp1, mp2);
+    MRESULT result = HandleMessage(hwnd, book, msg, mp1, mp2);
+    if (ChangesTheLook(msg) && result)
+        NoticeLook(hwnd);
+    return result;
 }
 
 std::optional<host::NotebookInfo> host::QueryNotebook(HWND hwndNotebook)

@@ -1,5 +1,4 @@
-// The controls that keep nothing of their own: static text, group boxes and the container that
-// serves folder windows as their client, and the desktop.
+// The controls that keep nothing of their own: static text, group boxes, and the desktop.
 #include "win/default_procedures.h"
 #include "win/system_procedures.h"
 
@@ -11,11 +10,6 @@ MRESULT DesktopProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 }
 
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
-{
-    return DefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-MRESULT ContainerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     return DefWindowProc(hwnd, msg, mp1, mp2);
 }

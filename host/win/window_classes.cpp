@@ -19,6 +19,7 @@ std::vector<WindowClass> &Classes()
         {WC_FRAME, FrameProc, kSystemWindowData},
         {WC_COMBOBOX, ComboBoxProc, kSystemWindowData},
         {WC_BUTTON, ButtonProc, kSystemWindowData},
+        {WC_MENU, MenuProc, kSystemWindowData},
         {WC_STATIC, StaticProc, kSystemWindowData},
         {WC_CONTAINER, ContainerProc, kSystemWindowData},
         {WC_NOTEBOOK, NotebookProc, kSystemWindowData},
@@ -53,7 +54,7 @@ bool RegisterClass(std::string_view name, PFNWP proc, ULONG cbWindowData)
 
 bool IsSystemProcedure(PFNWP proc)
 {
-    for (PFNWP system : {DesktopProc, FrameProc, ComboBoxProc, ButtonProc, StaticProc,
+    for (PFNWP system : {DesktopProc, FrameProc, ComboBoxProc, ButtonProc, MenuProc, StaticProc,
                          ContainerProc, NotebookProc})
         if (proc == system)
             return true;

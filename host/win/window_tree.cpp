@@ -5,6 +5,7 @@
 
 #include "win/activation.h"
 #include "win/anchor_blocks.h"
+#include "win/driver_notices.h"
 #include "win/messages.h"
 #include "win/window_classes.h"
 
@@ -115,6 +116,7 @@ HWND CreateWindow(const CreateArgs &args)
         DestroyWindow(hwnd);
         return 0;
     }
+    NoticeCreated(hwnd);
     if (args.parent == HWND_DESKTOP && (window->style & WS_VISIBLE))
         Activate(hwnd);
     return hwnd;
@@ -131,6 +133,7 @@ bool DestroyWindow(HWND hwnd)
     Deliver(hwnd, WM_DESTROY, 0, 0);
     for (HWND child : std::vector<HWND>(window->children))
         DestroyWindow(child);
+    NoticeDestroyed(hwnd);
     Detach(*window);
     return true;
 }
@@ -144,8 +147,12 @@ bool SetZOrder(HWND hwnd, HWND insertBehind)
     std::vector<HWND> &siblings = parent->children;
     if (InsertionIndex(siblings, insertBehind) < 0)
         return false;
+    long from = std::find(siblings.begin(), siblings.end(), hwnd) - siblings.begin();
     Unlink(siblings, hwnd);
-    siblings.insert(siblings.begin() + InsertionIndex(siblings, insertBehind), hwnd);
+    long to = InsertionIndex(siblings, insertBehind);
+    siblings.insert(siblings.begin() + to, hwnd);
+    if (to != from)
+        NoticeZOrder(window->parent);
     return true;
 }
 

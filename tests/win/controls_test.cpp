@@ -179,6 +179,20 @@ TEST_F(Controls, PickingSetsTheTextThenReportsTheChangeAndTheConfirmation)
     EXPECT_FALSE(win::host::PickListItem(Control(kLabel), 0)) << "no list";
 }
 
+TEST_F(Controls, AListIsDroppedAndPutAwayWithoutNotifying)
+{
+    HWND list = Control(kList);
+    spy::Start();
+    ASSERT_TRUE(win::host::DropList(list, true));
+    EXPECT_TRUE(win::host::QueryList(list)->dropped);
+    ASSERT_TRUE(win::host::DropList(list, false));
+    EXPECT_FALSE(win::host::QueryList(list)->dropped);
+    EXPECT_TRUE(wpt::CallsNamed(spy::Calls(), "Message").empty());
+    EXPECT_FALSE(win::host::DropList(Control(kLabel), true)) << "no list";
+    HWND disabled = Child(dialog_, WC_COMBOBOX, 999, WS_VISIBLE | WS_DISABLED | CBS_DROPDOWNLIST);
+    EXPECT_FALSE(win::host::DropList(disabled, true));
+}
+
 TEST_F(Controls, SelectingByMessageSetsTheTextWithoutNotifying)
 {
     Insert({"F1", "F2", "F3"});

@@ -109,6 +109,15 @@ TEST_F(WindowData, KeyStateFollowsPressesAndReleases)
     EXPECT_FALSE(win::host::PressKey(0));
     EXPECT_FALSE(win::host::PressKey(256));
     win::host::ReleaseKey(VK_SHIFT);
+
+    // Bringing the state in line with the keyboard's sets and clears KS_DOWN only.
+    win::host::PressKey(VK_F5); // down and toggled
+    ASSERT_TRUE(win::host::SetKeyDown(VK_F5, false));
+    EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_F5), KS_TOGGLE);
+    ASSERT_TRUE(win::host::SetKeyDown(VK_F5, true));
+    EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_F5), KS_DOWN | KS_TOGGLE);
+    EXPECT_FALSE(win::host::SetKeyDown(256, true));
+    win::host::ReleaseKey(VK_F5);
 }
 
 TEST_F(WindowData, AnAnchorBlockPerThreadUntilTerminated)

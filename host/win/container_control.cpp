@@ -1,0 +1,88 @@
+// The container class: the client of a folder window, holding a record (icon and title) for each
+// object in the folder, at most one of them selected. What the user does with a record is told to
+// the container's owner, which knows what the record stands for.
+#include <utility>
+
+#include "win/default_procedures.h"
+#include "win/driver_notices.h"
+#include "win/messages.h"
+#include "win/system_procedures.h"
+#include "win/win_host.h"
+#include "win/window_tree.h"
+
+namespace win {
+namespace {
+
+struct ContainerState : ControlState {
+    host::ContainerInfo info;
+
+    bool IsRecord(LONG index) const
+    {
+        return index >= 0 && index < static_cast<LONG>(info.records.size());
+    }
+};
+
+// The user selects a record and tells the owner what they want of it.
+bool UserAsks(HWND hwndCnr, LONG index, bool byKey, USHORT code)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container || !container->IsRecord(index))
+        return false;
+    if (container->info.selection != index) {
+        container->info.selection = index;
+        NoticeLook(hwndCnr);
+    }
+    NOTIFYRECORDENTER notify = {hwndCnr, byKey ? ULONG(TRUE) : ULONG(FALSE),
+                                container->info.records[index].id};
+    NotifyOwner(hwndCnr, code, &notify);
+    return true;
+}
+
+} // namespace
+
+MRESULT ContainerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CREATE)
+        Get(hwnd)->control = std::make_unique<ContainerState>();
+    return DefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+bool host::SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> records)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container)
+        return false;
+    container->info = {std::move(records), -1};
+    NoticeLook(hwndCnr);
+    return true;
+}
+
+std::optional<host::ContainerInfo> host::QueryContainer(HWND hwndCnr)
+{
+    const ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    return container ? std::optional<ContainerInfo>(container->info) : std::nullopt;
+}
+
+bool host::SelectRecord(HWND hwndCnr, LONG index)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container || (index != -1 && !container->IsRecord(index)))
+        return false;
+    if (container->info.selection != index) {
+        container->info.selection = index;
+        NoticeLook(hwndCnr);
+    }
+    return true;
+}
+
+bool host::EnterRecord(HWND hwndCnr, LONG index, bool byKey)
+{
+    return UserAsks(hwndCnr, index, byKey, CN_ENTER);
+}
+
+bool host::RecordMenu(HWND hwndCnr, LONG index, bool byKey)
+{
+    return UserAsks(hwndCnr, index, byKey, CN_CONTEXTMENU);
+}
+
+} // namespace win
