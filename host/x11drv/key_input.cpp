@@ -1,0 +1,116 @@
+// The keyboard: presses and releases become the window system's key state in the order they
+// came. A key held down repeats as further presses (detectable auto-repeat), which are dropped:
+// a repeat must not flip a key's toggle bit.
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include "win/win_host.h"
+#include "x11drv/driver_impl.h"
+#include "x11drv/key_map.h"
+
+namespace x11drv {
+namespace {
+
+LONG VirtualKeyOfCode(Display *display, unsigned keycode)
+{
+    // The symbol without modifiers: Shift+F10 is F10.
+    return VirtualKeyOf(XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0));
+}
+
+} // namespace
+
+HWND Driver::Impl::FocusedContainer() const
+{
+    HWND focus = win::host::QueryFocusWindow();
+    auto info = win::host::QueryWindowInfo(focus);
+    if (!info)
+        return 0;
+    if (info->className == WC_CONTAINER)
+        return focus;
+    for (HWND child : win::host::QueryChildren(focus)) {
+        auto client = win::host::QueryWindowInfo(child);
+        if (client && client->id == FID_CLIENT && client->className == WC_CONTAINER)
+            return child;
+    }
+    return 0;
+}
+
+void Driver::Impl::OnKeyPress(const XKeyEvent &event)
+{
+    if (!keysDown.insert(event.keycode).second)
+        return; // a repeat of a key that is down
+    LONG vkey = VirtualKeyOfCode(display, event.keycode);
+    if (vkey && ++virtualDown[vkey] == 1)
+        win::host::PressKey(vkey);
+
+    KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(event.keycode), 0, 0);
+    if (keysym == XK_Escape) {
+        DismissPopups();
+        return;
+    }
+    if (AnyPopup())
+        return;
+    bool shift = virtualDown[VK_SHIFT] > 0;
+    bool enter = keysym == XK_Return || keysym == XK_KP_Enter;
+    bool menu = keysym == XK_Menu || (keysym == XK_F10 && shift);
+    HWND container = (enter || menu) ? FocusedContainer() : 0;
+    auto records = win::host::QueryContainer(container);
+    if (!records || records->selection < 0)
+        return;
+    LONG index = records->selection;
+    if (enter) {
+        win::host::EnterRecord(container, index, true);
+        return;
+    }
+    // The menu opens at the record.
+    for (const auto &[hwnd, surface] : surfaces)
+        for (const DisplayItem &item : surface.painted)
+            if (item.kind == ItemKind::Record && item.hwnd == container && item.index == index) {
+                Window child = 0;
+                XTranslateCoordinates(display, surface.window, root, item.rect.x + item.rect.cx / 2,
+                                      item.rect.y + item.rect.cy / 2, &menuX, &menuY, &child);
+            }
+    win::host::RecordMenu(container, index, true);
+}
+
+void Driver::Impl::OnKeyRelease(XKeyEvent &event)
+{
+    // Without detectable auto-repeat a repeat comes as a release and a press at the same time.
+    if (XEventsQueued(display, QueuedAfterReading)) {
+        XEvent next;
+        XPeekEvent(display, &next);
+        if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
+            next.xkey.time == event.time) {
+            XNextEvent(display, &next);
+            return;
+        }
+    }
+    if (!keysDown.erase(event.keycode))
+        return;
+    LONG vkey = VirtualKeyOfCode(display, event.keycode);
+    if (vkey && virtualDown[vkey] > 0 && --virtualDown[vkey] == 0)
+        win::host::ReleaseKey(vkey);
+}
+
+void Driver::Impl::ResyncKeys()
+{
+    char keymap[32] = {};
+    XQueryKeymap(display, keymap);
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    keysDown.clear();
+    std::map<LONG, int> down;
+    for (int code = minCode; code <= maxCode; ++code) {
+        LONG vkey = VirtualKeyOfCode(display, static_cast<unsigned>(code));
+        bool isDown = keymap[code / 8] & (1 << (code % 8));
+        if (isDown)
+            keysDown.insert(static_cast<unsigned>(code));
+        if (vkey)
+            down[vkey] += isDown ? 1 : 0;
+    }
+    for (const auto &[vkey, count] : down)
+        win::host::SetKeyDown(vkey, count > 0);
+    virtualDown = std::move(down);
+}
+
+} // namespace x11drv

@@ -1,0 +1,43 @@
+#include "x11drv/key_map.h"
+
+#include <X11/keysym.h>
+
+#include "win/win.h"
+
+namespace x11drv {
+
+LONG VirtualKeyOf(unsigned long keysym)
+{
+    if (keysym >= XK_F1 && keysym <= XK_F12)
+        return VK_F1 + static_cast<LONG>(keysym - XK_F1);
+    switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R:
+        return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R:
+        return VK_CTRL;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R:
+        return VK_ALT;
+    case XK_BackSpace:
+        return VK_BACKSPACE;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+        return VK_TAB;
+    case XK_Return:
+        return VK_NEWLINE; // the main Enter key
+    case XK_KP_Enter:
+        return VK_ENTER; // the keypad's
+    case XK_Escape:
+        return VK_ESC;
+    case XK_space:
+        return VK_SPACE;
+    default:
+        return 0;
+    }
+}
+
+} // namespace x11drv
