@@ -48,9 +48,11 @@ class Builder {
             Controls(frame, inside);
             return;
         }
+        // The client shows with its frame, whatever its own style says: a frame is made with a
+        // client style of 0 as often as not.
         for (HWND child : win::host::QueryChildren(frame.hwnd)) {
             auto info = win::host::QueryWindowInfo(child);
-            if (info && IsVisible(*info) && info->id == FID_CLIENT)
+            if (info && info->id == FID_CLIENT)
                 Control(*info, inside);
         }
     }

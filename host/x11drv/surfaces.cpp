@@ -191,7 +191,9 @@ void Driver::Impl::Sync()
         DestroySurface(hwnd);
 
     std::set<HWND> dropped;
-    for (HWND hwnd : order) {
+    // Bottom to top: windows made together cascade in the order they were made.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        HWND hwnd = *it;
         auto info = win::host::QueryWindowInfo(hwnd);
         bool menu = info->className == WC_MENU;
         Surface *surface = Find(hwnd);

@@ -1,0 +1,133 @@
+// Top-level windows on the screen: mirrored, titled, stacked, active, closed by the window
+// manager's request, and what they show published for anyone who reads the X windows.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <gtest/gtest.h>
+
+#include "x11_session.h"
+
+namespace {
+
+using x11drv::DisplayItem;
+using x11drv::ItemKind;
+
+class WindowsOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.Ready()) << x.Error();
+        hab = WinInitialize(0);
+    }
+    void TearDown() override { WinTerminate(hab); }
+
+    HWND Frame(const char *title, ULONG flags = FCF_TITLEBAR)
+    {
+        HWND client = 0;
+        HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0,
+                                        0, &client);
+        EXPECT_NE(frame, 0u) << title;
+        return frame;
+    }
+
+    std::optional<DisplayItem> TitleBar(HWND frame)
+    {
+        return x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::TitleBar; });
+    }
+
+    wpt::X11Session x;
+    HAB hab = 0;
+};
+
+TEST_F(WindowsOnScreen, FramesAreMirroredTitledAndGoWithTheirWindows)
+{
+    HWND first = Frame("Projects");
+    HWND second = Frame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
+    ASSERT_TRUE(x.WaitFor([&] {
+        return x.Viewable(x.driver->XWindowOf(first)) && x.Viewable(x.driver->XWindowOf(second));
+    }));
+    unsigned long window = x.driver->XWindowOf(first);
+    EXPECT_NE(window, x.driver->XWindowOf(second));
+    EXPECT_EQ(x.Property(window, "_NET_WM_NAME"), "Projects");
+    EXPECT_EQ(x.Property(window, "WM_NAME"), "Projects");
+    EXPECT_EQ(x.Property(window, "_WP_HWND"), std::to_string(first));
+    EXPECT_EQ(x.Property(x.driver->XWindowOf(second), "_NET_WM_NAME"), "Letters \u0398t\u0398");
+
+    // The title follows the frame's text, on the screen and in the title bar.
+    ASSERT_TRUE(WinSetWindowText(first, "Drafts"));
+    ASSERT_TRUE(x.WaitFor([&] { return x.Property(window, "_NET_WM_NAME") == "Drafts"; }));
+    EXPECT_EQ(TitleBar(first)->text, "Drafts");
+
+    ASSERT_TRUE(WinDestroyWindow(first));
+    EXPECT_EQ(x.driver->XWindowOf(first), 0u);
+    ASSERT_TRUE(x.WaitFor([&] { return !x.Viewable(window); }));
+    EXPECT_TRUE(x.Viewable(x.driver->XWindowOf(second)));
+}
+
+TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
+{
+    HWND below = Frame("Below");
+    HWND above = Frame("Above"); // made last: active
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(above) && TitleBar(below); }));
+    EXPECT_TRUE(TitleBar(above)->state & x11drv::kActive);
+    EXPECT_FALSE(TitleBar(below)->state & x11drv::kActive);
+    auto activeColour = x.Pixel(x.driver->XWindowOf(above), TitleBar(above)->rect.x + 2,
+                                TitleBar(above)->rect.y + 2);
+    auto inactiveColour = x.Pixel(x.driver->XWindowOf(below), TitleBar(below)->rect.x + 2,
+                                  TitleBar(below)->rect.y + 2);
+    EXPECT_NE(activeColour, inactiveColour);
+
+    // The windows cascade, so the title bar of the one below shows beside the one above.
+    DisplayItem bar = *TitleBar(below);
+    bar.rect.cx = 8;
+    x.Click(x.ScreenPoint(below, bar));
+    ASSERT_TRUE(x.WaitFor([&] { return win::host::QueryActive() == below; }));
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(below)->state & x11drv::kActive; }));
+    EXPECT_FALSE(TitleBar(above)->state & x11drv::kActive);
+    EXPECT_EQ(x.Pixel(x.driver->XWindowOf(below), TitleBar(below)->rect.x + 2,
+                      TitleBar(below)->rect.y + 2),
+              activeColour);
+}
+
+TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
+{
+    HWND frame = Frame("Closing");
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(frame)); }));
+    unsigned long window = x.driver->XWindowOf(frame);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x.user, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.user, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.user, window, False, NoEventMask, &event);
+    ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }));
+    EXPECT_FALSE(x.Viewable(window));
+}
+
+TEST_F(WindowsOnScreen, TheDisplayListIsPublishedOnTheWindow)
+{
+    HWND frame = Frame("Published");
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
+    auto published =
+        x11drv::ParseDisplayList(x.Property(x.driver->XWindowOf(frame), "_WP_DISPLAY_LIST"));
+    ASSERT_TRUE(published);
+    EXPECT_EQ(*published, x.driver->DisplayList(frame));
+    EXPECT_EQ(published->front().kind, ItemKind::Frame);
+}
+
+TEST_F(WindowsOnScreen, ThePictureOfAWindowIsWritten)
+{
+    HWND frame = Frame("Pictured");
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
+    std::filesystem::path png = testing::TempDir() + "x11drv-picture.png";
+    std::string error;
+    ASSERT_TRUE(x.driver->WritePicture(frame, png, error)) << error;
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+    std::filesystem::remove(png);
+    EXPECT_FALSE(x.driver->WritePicture(0x7777, png, error));
+    EXPECT_NE(error.find("no window"), std::string::npos) << error;
+}
+
+} // namespace
