@@ -14,8 +14,9 @@ HWND DesktopWindows::OpenFolder(const std::string &folder)
     HWND frame = IsOpen(folder) ? frames_[folder] : 0;
     if (!frame) {
         ULONG flags = FCF_STANDARD;
+        // The container shows on a screen; the class looks only at its class name.
         frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, folder.c_str(),
-                                   0, 0, 0, nullptr);
+                                   WS_VISIBLE, 0, 0, nullptr);
         if (!frame)
             return 0;
         frames_[folder] = frame;

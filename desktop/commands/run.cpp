@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +38,11 @@ bool WaitForWork(int displayFd, const screen::StopSignals &stop,
 
 int Run(Session &session, const ParsedCommand &)
 {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return Failure("no X display to run on: DISPLAY is not set");
     std::string error;
-    auto driver = x11drv::Driver::Open(nullptr, error);
+    auto driver = x11drv::Driver::Open(display, error);
     if (!driver)
         return Failure(error);
     auto stop = screen::StopSignals::Install(error);
