@@ -42,17 +42,11 @@ bool DesktopWindows::IsOpen(const std::string &folder) const
     return it != frames_.end() && WinIsWindow(0, it->second);
 }
 
-void DesktopWindows::ShowContents(
-    std::function<std::vector<FolderEntry>(const std::string &)> contents)
-{
-    contents_ = std::move(contents);
-}
-
 void DesktopWindows::Refill(const std::string &folder)
 {
     if (!contents_ || !IsOpen(folder))
         return;
-    std::vector<FolderEntry> entries = contents_(folder);
+    std::vector<FolderEntry> entries = FolderContents(*contents_, folder);
     std::vector<win::host::ContainerRecord> records;
     records.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)

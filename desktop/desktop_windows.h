@@ -4,7 +4,6 @@
 // hold the folders' contents as records.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -32,9 +31,9 @@ class DesktopWindows {
     // The folder's window, or 0 when it is not open.
     HWND Frame(const std::string &folder) const;
 
-    // From now on every folder window that opens shows what `contents` lists for its folder.
-    // Without it (the one-shot commands) the containers stay empty.
-    void ShowContents(std::function<std::vector<FolderEntry>(const std::string &)> contents);
+    // From now on every folder window that opens shows its folder's contents in `store`, for a
+    // screen. Without a store (the one-shot commands) the containers stay empty.
+    void ShowContents(DesktopStore *store) { contents_ = store; }
     // Lists the folder's contents again into its window, if it is open and contents are shown.
     void Refill(const std::string &folder);
     // What the record `recordId` of a desktop window's container stands for.
@@ -45,7 +44,7 @@ class DesktopWindows {
 
   private:
     std::map<std::string, HWND> frames_;
-    std::function<std::vector<FolderEntry>(const std::string &)> contents_;
+    DesktopStore *contents_ = nullptr;
     std::map<std::string, std::vector<FolderEntry>> shown_; // record id n is entry n - 1
 };
 

@@ -14,9 +14,7 @@ namespace desktop::screen {
 
 ScreenSession::ScreenSession(Session &session) : session_(session)
 {
-    session_.Windows().ShowContents([&store = session_.Store()](const std::string &folder) {
-        return FolderContents(store, folder);
-    });
+    session_.Windows().ShowContents(&session_.Store());
     SetFrameListener(this);
 }
 
