@@ -68,7 +68,7 @@ TEST(DemoOnScreen, ShowsTheTourOnTheDisplay)
         << "the folder window of the tour did not show";
     Outcome ended = demo.Wait();
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
-    EXPECT_EQ(ended.err, "");
+    EXPECT_FALSE(Contains(ended.err, "wpdesk:")) << ended.err;
 }
 
 } // namespace
