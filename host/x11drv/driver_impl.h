@@ -28,8 +28,9 @@ struct Surface {
     Window window = 0;
     Pixmap pixmap = 0;
     cairo_surface_t *cairo = nullptr;
-    Size size;      // what the X window has now
-    Size preferred; // what was last asked for
+    int x = 0, y = 0; // where a pop-up lies on the screen
+    Size size;        // what the X window has now
+    Size preferred;   // what was last asked for
     bool mapped = false;
     bool viewable = false;
     bool fresh = true; // nothing painted yet, or the pixmap is new
@@ -48,6 +49,7 @@ struct Driver::Impl {
     Window root = 0;
     Atoms atoms{};
     bool windowManager = false;
+    bool detectableRepeat = false; // the server sends a held key's repeats as presses alone
     TextMetrics metrics;
 
     std::map<HWND, Surface> surfaces;
@@ -98,6 +100,7 @@ struct Driver::Impl {
   private:
     Surface &MakeSurface(HWND hwnd, bool popup, bool list, Rect where);
     void Place(Surface &surface, const win::host::WindowInfo &info);
+    void KeepOnScreen(Surface &surface);
     void UpdateTitle(Surface &surface, const std::string &text);
     void Repaint(Surface &surface, std::vector<DisplayItem> items);
     void SyncLists(const std::set<HWND> &dropped);
@@ -107,6 +110,7 @@ struct Driver::Impl {
     void PressInFrame(const XButtonEvent &event, const DisplayItem &hit);
     void PressInPopup(const DisplayItem &hit);
     HWND FocusedContainer() const;
+    void ListKey(HWND list, KeySym keysym);
 };
 
 } // namespace x11drv

@@ -5,29 +5,34 @@
 namespace x11drv {
 namespace {
 
+struct Colour {
+    double r, g, b;
+};
+
+// Fills the current path and draws its outline.
+void FillAndOutline(cairo_t *cr, Colour fill, Colour line)
+{
+    cairo_set_source_rgb(cr, fill.r, fill.g, fill.b);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, line.r, line.g, line.b);
+    cairo_stroke(cr);
+}
+
 void Folder(cairo_t *cr, double s)
 {
     // The tab, then the body in front of it.
+    constexpr Colour kEdge = {0.45, 0.32, 0.08};
     cairo_rectangle(cr, 0.06 * s, 0.16 * s, 0.38 * s, 0.14 * s);
-    cairo_set_source_rgb(cr, 0.85, 0.66, 0.25);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.45, 0.32, 0.08);
-    cairo_stroke(cr);
+    FillAndOutline(cr, {0.85, 0.66, 0.25}, kEdge);
     cairo_rectangle(cr, 0.06 * s, 0.28 * s, 0.88 * s, 0.58 * s);
-    cairo_set_source_rgb(cr, 0.97, 0.80, 0.36);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.45, 0.32, 0.08);
-    cairo_stroke(cr);
+    FillAndOutline(cr, {0.97, 0.80, 0.36}, kEdge);
 }
 
 void Program(cairo_t *cr, double s)
 {
     // A small window: a frame, its title bar and a few lines of content.
     cairo_rectangle(cr, 0.08 * s, 0.14 * s, 0.84 * s, 0.72 * s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_stroke(cr);
+    FillAndOutline(cr, {1, 1, 1}, {0.2, 0.2, 0.2});
     cairo_rectangle(cr, 0.08 * s, 0.14 * s, 0.84 * s, 0.16 * s);
     cairo_set_source_rgb(cr, 0.10, 0.25, 0.60);
     cairo_fill(cr);
@@ -47,10 +52,7 @@ void Object(cairo_t *cr, double s)
     cairo_line_to(cr, 0.80 * s, 0.92 * s);
     cairo_line_to(cr, 0.20 * s, 0.92 * s);
     cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-    cairo_stroke(cr);
+    FillAndOutline(cr, {1, 1, 1}, {0.2, 0.2, 0.2});
     cairo_move_to(cr, 0.62 * s, 0.08 * s);
     cairo_line_to(cr, 0.62 * s, 0.26 * s);
     cairo_line_to(cr, 0.80 * s, 0.26 * s);

@@ -48,6 +48,11 @@ void Driver::Impl::OnKeyPress(const XKeyEvent &event)
         DismissPopups();
         return;
     }
+    for (const auto &[hwnd, surface] : surfaces)
+        if (surface.list) {
+            ListKey(hwnd, keysym);
+            return;
+        }
     if (AnyPopup())
         return;
     bool shift = virtualDown[VK_SHIFT] > 0;
@@ -73,10 +78,30 @@ void Driver::Impl::OnKeyPress(const XKeyEvent &event)
     win::host::RecordMenu(container, index, true);
 }
 
+// In a dropped list the arrow keys go through the items and Enter picks the one reached.
+void Driver::Impl::ListKey(HWND list, KeySym keysym)
+{
+    auto info = win::host::QueryList(list);
+    if (!info || info->items.empty())
+        return;
+    LONG last = static_cast<LONG>(info->items.size()) - 1;
+    if (keysym == XK_Down || keysym == XK_Up) {
+        LONG next = info->selection + (keysym == XK_Down ? 1 : -1);
+        if (info->selection == LIT_NONE)
+            next = 0;
+        if (next >= 0 && next <= last && next != info->selection)
+            win::host::MoveToListItem(list, next);
+    } else if ((keysym == XK_Return || keysym == XK_KP_Enter) && info->selection >= 0) {
+        win::host::PickListItem(list, info->selection);
+        win::host::DropList(list, false);
+    }
+}
+
 void Driver::Impl::OnKeyRelease(XKeyEvent &event)
 {
     // Without detectable auto-repeat a repeat comes as a release and a press at the same time.
-    if (XEventsQueued(display, QueuedAfterReading)) {
+    // With it, such a pair is the user's (or XTest's) quick release and press, and counts.
+    if (!detectableRepeat && XEventsQueued(display, QueuedAfterReading)) {
         XEvent next;
         XPeekEvent(display, &next);
         if (next.type == KeyPress && next.xkey.keycode == event.keycode &&

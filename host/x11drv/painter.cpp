@@ -273,6 +273,9 @@ class Painter {
 
 void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics &metrics)
 {
+    // What no item covers (beside a menu's open submenu) shows the face, not old pixels.
+    cairo_set_source_rgb(cr, kFace.r, kFace.g, kFace.b);
+    cairo_paint(cr);
     Painter painter(cr, metrics);
     for (const DisplayItem &item : items)
         painter.Item(item);

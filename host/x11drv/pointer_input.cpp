@@ -90,6 +90,11 @@ void Driver::Impl::OnButtonPress(const XButtonEvent &event)
         return;
     DisplayItem hit = *found;
     HWND topLevel = surface->hwnd;
+    if (!windowManager) {
+        // A click gives its frame the keyboard, also when another program took it meanwhile.
+        XSetInputFocus(display, surface->window, RevertToParent, event.time);
+        focused = surface->window;
+    }
     ActivateFor(topLevel, hit);
     if (!win::host::QueryWindowInfo(hit.hwnd))
         return;

@@ -38,6 +38,8 @@ Surface &Driver::Impl::MakeSurface(HWND hwnd, bool popup, bool list, Rect where)
     surface.hwnd = hwnd;
     surface.popup = popup;
     surface.list = list;
+    surface.x = where.x;
+    surface.y = where.y;
     surface.size = {std::max(where.cx, 1), std::max(where.cy, 1)};
     XSetWindowAttributes attributes{};
     // No background: the window is always covered from the pixmap, so the server never
@@ -170,6 +172,20 @@ void Driver::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
         XResizeWindow(display, surface.window, preferred.cx, preferred.cy);
         Resized(surface, preferred);
     }
+    if (surface.popup)
+        KeepOnScreen(surface);
+}
+
+// A pop-up that would pass the right or bottom edge of the screen moves back onto it.
+void Driver::Impl::KeepOnScreen(Surface &surface)
+{
+    int x = std::max(0, std::min(surface.x, DisplayWidth(display, screen) - surface.size.cx));
+    int y = std::max(0, std::min(surface.y, DisplayHeight(display, screen) - surface.size.cy));
+    if (x == surface.x && y == surface.y)
+        return;
+    surface.x = x;
+    surface.y = y;
+    XMoveWindow(display, surface.window, x, y);
 }
 
 void Driver::Impl::Sync()
@@ -254,6 +270,7 @@ void Driver::Impl::SyncLists(const std::set<HWND> &dropped)
                                   box->rect.y + box->rect.cy, &x, &y, &child);
             surface = &MakeSurface(list, true, true,
                                    {x, y, box->rect.cx, ListPopupHeight(list, metrics)});
+            KeepOnScreen(*surface);
         }
         Repaint(*surface, BuildListPopup(list, surface->size.cx, metrics));
         if (!surface->mapped) {

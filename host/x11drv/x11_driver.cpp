@@ -61,7 +61,7 @@ std::unique_ptr<Driver> Driver::Open(const char *displayName, std::string &error
     impl->root = RootWindow(display, impl->screen);
     // A held key repeats as presses alone, so that a repeat never looks like a new press.
     Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    impl->detectableRepeat = XkbSetDetectableAutoRepeat(display, True, &detectable) && detectable;
     impl->atoms = {XInternAtom(display, "WM_PROTOCOLS", False),
                    XInternAtom(display, "WM_DELETE_WINDOW", False),
                    XInternAtom(display, "_NET_WM_NAME", False),

@@ -18,7 +18,7 @@ class Driver final : public win::host::DisplayDriver {
   public:
     // Connects (nullptr: $DISPLAY), installs a non-fatal X error handler, registers itself with
     // the window system and mirrors the windows there are; nullptr and a one-line reason when
-    // there is no display or no font.
+    // there is no display.
     static std::unique_ptr<Driver> Open(const char *displayName, std::string &error);
     // Unregisters, closes the X windows and the connection.
     ~Driver() override;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,17 +74,15 @@ XvfbServer::~XvfbServer()
 {
     if (pid_ <= 0)
         return;
+    // The process's descriptor becomes readable when it ends: a wait with a limit, no sleep.
+    int process = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
     kill(pid_, SIGTERM);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopLimitMs);
-    while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            return;
-        }
-        pollfd none{};
-        poll(&none, 0, 5); // the server is busy going; look again shortly
-    }
+    pollfd ended = {process, POLLIN, 0};
+    if (process >= 0 && poll(&ended, 1, kStopLimitMs) <= 0)
+        kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    if (process >= 0)
+        close(process);
 }
 
 } // namespace wpt

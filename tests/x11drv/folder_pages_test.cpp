@@ -8,6 +8,7 @@
 #include "spy_expect.h"
 #include "wptessik_ids.h"
 #include "x11_session.h"
+#include "x11drv/layout_sizes.h"
 
 namespace {
 
@@ -94,6 +95,34 @@ TEST_F(FolderPagesOnScreen, AClickOnTheTabTurnsToThePageWithItsOptions)
                 box.Contains(check.x + check.cx - 1, check.y + check.cy - 1));
 }
 
+TEST_F(FolderPagesOnScreen, APageLoadedAsADialogOfItsOwnShowsToScale)
+{
+    HWND dialog = LoadPage(1);
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(x.WaitFor([&] {
+        return x
+            .FindItem(dialog,
+                      [](const DisplayItem &i) {
+                          return i.kind == ItemKind::CheckBox && i.text == "executing program";
+                      })
+            .has_value();
+    }));
+    // Dialog units through the font's average character, 4 to its width and 8 to its height.
+    x11drv::TextMetrics metrics;
+    auto info = win::host::QueryWindowInfo(dialog);
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x.user, x.driver->XWindowOf(dialog), &attributes));
+    EXPECT_EQ(attributes.width, metrics.UnitsToX(info->cx) + 2 * x11drv::kBorder);
+    EXPECT_EQ(attributes.height, metrics.UnitsToY(info->cy) + 2 * x11drv::kBorder);
+    auto check = x.FindItem(dialog, [](const DisplayItem &i) {
+        return i.kind == ItemKind::CheckBox && i.text == "executing program";
+    });
+    EXPECT_EQ(check->rect.cx, metrics.UnitsToX(91));
+    EXPECT_EQ(check->rect.x, x11drv::kBorder + metrics.UnitsToX(30));
+    WinSendMsg(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(x.WaitFor([&] { return x.driver->XWindowOf(dialog) == 0; }));
+}
+
 TEST_F(FolderPagesOnScreen, ACheckBoxTogglesWhenTheButtonComesUpInsideItAndNotifiesOnce)
 {
     ClickOn(ItemKind::Tab, "Folder");
@@ -150,6 +179,25 @@ TEST_F(FolderPagesOnScreen, APickInTheDroppedListSendsSelectionThenConfirmation)
     EXPECT_FALSE(win::host::QueryList(list)->dropped);
     EXPECT_TRUE(x.WaitFor([&] { return !x.Viewable(popup); }));
     EXPECT_TRUE(x.WaitFor([&] { return Find(ItemKind::DropDown)->text == "F12"; }));
+}
+
+TEST_F(FolderPagesOnScreen, InTheDroppedListTheArrowKeysMoveAndEnterPicks)
+{
+    ToKeyPage();
+    ClickOn(ItemKind::DropDown);
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(list)); }));
+    LONG start = win::host::QueryList(list)->selection;
+    spy::Start();
+    for (const char *key : {"Down", "Down", "Up", "Down", "Return"}) {
+        x.Key(key, true);
+        x.Key(key, false);
+    }
+    ASSERT_TRUE(x.WaitFor([&] { return !win::host::QueryList(list)->dropped; }));
+    spy::Stop();
+    LONG picked = start < 0 ? 1 : start + 2; // from none, Down reaches the first item
+    EXPECT_EQ(win::host::QueryList(list)->selection, picked);
+    EXPECT_EQ(ControlCodes(), (std::vector<USHORT>{4, 4, 4, 4, 4, 7}));
+    EXPECT_EQ(StoredKey().first, picked == 0 ? VK_SHIFT : ULONG(VK_F1 + picked - 1));
 }
 
 TEST_F(FolderPagesOnScreen, EscapeOrAClickElsewherePutsTheListAwayUnpicked)

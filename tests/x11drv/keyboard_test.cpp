@@ -1,5 +1,7 @@
 // The keyboard on the screen becomes the window system's key state.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
@@ -74,18 +76,27 @@ TEST_F(KeyboardOnScreen, EitherShiftKeyHoldsShiftUntilBothAreUp)
 
 TEST_F(KeyboardOnScreen, AutoRepeatDoesNotFlipTheToggleBit)
 {
+    // The server's own auto-repeat, made quick; the test counts the presses it sends too.
+    ASSERT_TRUE(XkbSetAutoRepeatRate(x.user, XkbUseCoreKbd, 50, 20));
+    XSelectInput(x.user, x.driver->XWindowOf(frame), KeyPressMask);
+    KeyCode f12 = XKeysymToKeycode(x.user, XK_F12);
+    int presses = 0;
+    auto countPresses = [&] {
+        while (XPending(x.user)) {
+            XEvent event;
+            XNextEvent(x.user, &event);
+            presses += event.type == KeyPress && event.xkey.keycode == f12;
+        }
+        return presses;
+    };
+
     bool before = Toggled(VK_F12);
     x.Key("F12", true);
-    ASSERT_TRUE(x.WaitFor([] { return Down(VK_F12); }));
-    EXPECT_NE(Toggled(VK_F12), before);
-    // Presses of a key that is down, as auto-repeat makes them.
-    x.Key("F12", true);
-    x.Key("F12", true);
-    x.Settle();
-    EXPECT_NE(Toggled(VK_F12), before);
+    ASSERT_TRUE(x.WaitFor([&] { return countPresses() >= 4; })) << "the key repeats";
+    EXPECT_TRUE(Down(VK_F12));
     x.Key("F12", false);
     ASSERT_TRUE(x.WaitFor([] { return !Down(VK_F12); }));
-    EXPECT_NE(Toggled(VK_F12), before) << "one press, one flip";
+    EXPECT_NE(Toggled(VK_F12), before) << "one press, one flip, after " << presses << " presses";
 }
 
 TEST_F(KeyboardOnScreen, AKeyPressedBeforeTheFocusCameIsSeenOnceItComes)
@@ -99,6 +110,18 @@ TEST_F(KeyboardOnScreen, AKeyPressedBeforeTheFocusCameIsSeenOnceItComes)
     EXPECT_TRUE(x.WaitFor([] { return Down(VK_F5); }));
     x.Key("F5", false);
     EXPECT_TRUE(x.WaitFor([] { return !Down(VK_F5); }));
+}
+
+TEST_F(KeyboardOnScreen, AClickGivesTheFrameTheKeyboardBack)
+{
+    XSetInputFocus(x.user, None, RevertToNone, CurrentTime);
+    x.Settle();
+    ASSERT_FALSE(FocusIsOnFrame());
+    auto bar = x.FindItem(
+        frame, [](const x11drv::DisplayItem &i) { return i.kind == x11drv::ItemKind::TitleBar; });
+    ASSERT_TRUE(bar);
+    x.Click(x.ScreenPoint(frame, *bar));
+    EXPECT_TRUE(x.WaitFor([&] { return FocusIsOnFrame(); }));
 }
 
 } // namespace

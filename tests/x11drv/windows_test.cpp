@@ -89,6 +89,46 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
               activeColour);
 }
 
+TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowTheModel)
+{
+    HWND desktop = Frame("Desktop");
+    HWND folder = Frame("Projects");
+    HWND other = Frame("Letters");
+    ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
+    x.driver->SetDesktopWindow(desktop);
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
+    // The X windows from the bottom up, as the server stacks them.
+    auto stacking = [&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        std::vector<unsigned long> windows;
+        XQueryTree(x.user, DefaultRootWindow(x.user), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i)
+            if (x.Viewable(children[i]))
+                windows.push_back(children[i]);
+        if (children)
+            XFree(children);
+        return windows;
+    };
+    auto expected = [&] {
+        return std::vector<unsigned long>{x.driver->XWindowOf(desktop), x.driver->XWindowOf(other),
+                                          x.driver->XWindowOf(folder)};
+    };
+    ASSERT_TRUE(x.WaitFor([&] { return stacking() == expected(); }));
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x.user, x.driver->XWindowOf(desktop), &attributes));
+    EXPECT_EQ(attributes.x, 0);
+    EXPECT_EQ(attributes.y, 0);
+    EXPECT_EQ(attributes.width, DisplayWidth(x.user, DefaultScreen(x.user)));
+    EXPECT_EQ(attributes.height, DisplayHeight(x.user, DefaultScreen(x.user)));
+
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, other));
+    EXPECT_TRUE(x.WaitFor([&] {
+        auto now = stacking();
+        return now.size() == 3 && now.back() == x.driver->XWindowOf(other);
+    }));
+}
+
 TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
 {
     HWND frame = Frame("Closing");

@@ -1,0 +1,66 @@
+// The display list as it is published on the X windows: written and read back, and bad text
+// refused rather than half read.
+#include <gtest/gtest.h>
+
+#include "x11drv/display_item.h"
+#include "x11drv/display_text.h"
+
+namespace {
+
+using x11drv::DisplayItem;
+using x11drv::ItemKind;
+
+TEST(DisplayList, ReadsBackWhatItWrote)
+{
+    DisplayItem record;
+    record.kind = ItemKind::Record;
+    record.hwnd = 0x10003;
+    record.rect = {8, 40, 96, 58};
+    record.state = x11drv::kSelected;
+    record.text = "Tab\there, line\nthere";
+    record.text2 = "program";
+    record.index = 2;
+    record.id = 103;
+    DisplayItem menu;
+    menu.kind = ItemKind::MenuItem;
+    menu.level = 1;
+    menu.text = "Open as \u00e9t\u00e9";
+    auto read = x11drv::ParseDisplayList(x11drv::Serialize({record, menu}));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 2u);
+    EXPECT_EQ((*read)[0].text, "Tab here, line there") << "one item, one line";
+    record.text = (*read)[0].text;
+    EXPECT_EQ((*read)[0], record);
+    EXPECT_EQ((*read)[1], menu);
+}
+
+TEST(DisplayList, RefusesMalformedLines)
+{
+    const char *cases[] = {
+        "frame\t1\t0\t0\t10\t10\t0\t-1\t0\t0\ttitle\n",          // a field short
+        "window\t1\t0\t0\t10\t10\t0\t-1\t0\t0\ttitle\t\n",       // no such kind
+        "frame\tone\t0\t0\t10\t10\t0\t-1\t0\t0\ttitle\t\n",      // not a number
+        "frame\t1\t0\t0\t10\t10\t0\t-1\t0\t0\ttitle\t\textra\n", // a field too many
+    };
+    for (const char *text : cases)
+        EXPECT_FALSE(x11drv::ParseDisplayList(text)) << text;
+    EXPECT_TRUE(x11drv::ParseDisplayList(""));
+}
+
+TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsCodePage437)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"Folder", "Folder"},
+        {"caf\xC3\xA9", "caf\u00e9"}, // UTF-8 stays
+        {"caf\x82", "caf\u00e9"},     // 0x82 is é in code page 437
+        {"\xBA\xB3", "\u2551\u2502"}, // box drawing
+        {"\xE1 \xFE", "\u00df \u25a0"},
+        {"a\xC3", "a\u251c"}, // a UTF-8 start with nothing after it is a letter of its own
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(x11drv::DisplayText(c.in), c.out) << c.in;
+}
+
+} // namespace
