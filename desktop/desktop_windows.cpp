@@ -44,14 +44,29 @@ bool DesktopWindows::IsOpen(const std::string &folder) const
 
 void DesktopWindows::Refill(const std::string &folder)
 {
-    if (!contents_ || !IsOpen(folder))
-        return;
-    std::vector<FolderEntry> entries = FolderContents(*contents_, folder);
+    if (contents_ && IsOpen(folder))
+        Show(folder, FolderContents(*contents_, folder));
+}
+
+bool DesktopWindows::RefillChanged()
+{
+    bool refilled = false;
+    for (const auto &[folder, frame] : frames_)
+        if (contents_ && IsOpen(folder))
+            if (auto entries = FolderContents(*contents_, folder); entries != shown_[folder]) {
+                Show(folder, std::move(entries));
+                refilled = true;
+            }
+    return refilled;
+}
+
+void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> entries)
+{
     std::vector<win::host::ContainerRecord> records;
     records.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
         records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon});
-    win::host::SetContainerRecords(WinWindowFromID(frames_[folder], FID_CLIENT),
+    win::host::SetContainerRecords(WinWindowFromID(frames_.at(folder), FID_CLIENT),
                                    std::move(records));
     shown_[folder] = std::move(entries);
 }

@@ -36,6 +36,9 @@ class DesktopWindows {
     void ShowContents(DesktopStore *store) { contents_ = store; }
     // Lists the folder's contents again into its window, if it is open and contents are shown.
     void Refill(const std::string &folder);
+    // Refills each open window whose folder's contents have changed since it was filled; the
+    // others keep their selection. Whether any was refilled.
+    bool RefillChanged();
     // What the record `recordId` of a desktop window's container stands for.
     std::optional<FolderEntry> EntryOf(HWND container, ULONG recordId) const;
     // Closes the folder's window, if it is open: the folder is gone.
@@ -43,6 +46,8 @@ class DesktopWindows {
     void CloseAll();
 
   private:
+    void Show(const std::string &folder, std::vector<FolderEntry> entries);
+
     std::map<std::string, HWND> frames_;
     DesktopStore *contents_ = nullptr;
     std::map<std::string, std::vector<FolderEntry>> shown_; // record id n is entry n - 1

@@ -16,6 +16,8 @@ struct FolderEntry {
     std::string icon;                          // "folder", "program" or "object"
     std::optional<shell::ObjectRecord> object; // the object as listed; nothing for a folder
     std::string folder;                        // the folder it opens; empty for an object
+
+    bool operator==(const FolderEntry &) const = default;
 };
 
 // In the order a listing shows them: folders as they were made, objects lowest id first. Objects

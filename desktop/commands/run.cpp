@@ -17,12 +17,13 @@
 namespace desktop {
 namespace {
 
-// Sleeps until the display has input, a program has ended or a stop is asked for.
+// Sleeps until the display has input, a program has ended, another process has written to the
+// desktop or a stop is asked for.
 bool WaitForWork(int displayFd, const screen::StopSignals &stop,
                  const screen::ScreenSession &screen, std::string &error)
 {
     std::vector<pollfd> fds{{displayFd, POLLIN, 0}, {stop.Descriptor(), POLLIN, 0}};
-    for (int fd : screen.ProgramDescriptors())
+    for (int fd : screen.Descriptors())
         fds.push_back({fd, POLLIN, 0});
     while (poll(fds.data(), fds.size(), -1) < 0)
         if (errno != EINTR) {
@@ -57,8 +58,11 @@ int Run(Session &session, const ParsedCommand &)
     while (screen.DesktopOpen() && !stop->Asked()) {
         if (!WaitForWork(driver->ConnectionFd(), *stop, screen, error))
             return Failure(error);
-        driver->ProcessEvents();
-        screen.Settle();
+        // What the input and the world changed is shown, and settled in turn, until neither
+        // has more to do.
+        do
+            driver->ProcessEvents();
+        while (screen.Settle());
     }
     return kExitOk;
 }

@@ -12,7 +12,8 @@
 
 namespace desktop::screen {
 
-ScreenSession::ScreenSession(Session &session) : session_(session)
+ScreenSession::ScreenSession(Session &session)
+    : session_(session), storeChanges_(StoreChanges::Watch(session.Store().Directory()))
 {
     session_.Windows().ShowContents(&session_.Store());
     SetFrameListener(this);
@@ -60,14 +61,28 @@ HWND ScreenSession::OpenFolder(const std::string &folder)
     return frame;
 }
 
-void ScreenSession::Settle()
+std::vector<int> ScreenSession::Descriptors() const
 {
+    std::vector<int> fds = programs_.Descriptors();
+    if (storeChanges_)
+        fds.push_back(storeChanges_->Descriptor());
+    return fds;
+}
+
+bool ScreenSession::Settle()
+{
+    bool changed = false;
     for (HWND frame : programs_.Ended())
-        if (WinIsWindow(0, frame))
+        if (WinIsWindow(0, frame)) {
             WinSendMsg(frame, WM_CLOSE, 0, 0);
+            changed = true;
+        }
     for (const std::string &error : notebooks_.SaveClosed(session_))
         Report(error);
     session_.ReleaseIdleObjects();
+    if (storeChanges_ && storeChanges_->Changed())
+        changed = session_.Windows().RefillChanged() || changed;
+    return changed;
 }
 
 std::optional<FolderEntry> ScreenSession::EntryOf(HWND frame, ULONG recordId) const

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "screen/open_notebooks.h"
 #include "screen/program_ends.h"
+#include "screen/store_changes.h"
 #include "session.h"
 
 namespace desktop::screen {
@@ -40,11 +42,13 @@ class ScreenSession {
     // A folder window, opened (or brought to the top) and filled afresh; its frame or 0.
     HWND OpenFolder(const std::string &folder);
 
-    // Descriptors that become readable when a program of a running view ends.
-    std::vector<int> ProgramDescriptors() const { return programs_.Descriptors(); }
-    // After input or a program's end: running views of ended programs close, closed notebooks
-    // save their objects, objects without a view are released.
-    void Settle();
+    // Descriptors that become readable when a program of a running view ends or another process
+    // writes to the desktop.
+    std::vector<int> Descriptors() const;
+    // After input, a program's end or a write: running views of ended programs close, closed
+    // notebooks save their objects, objects without a view are released, and folder windows
+    // whose contents changed show them. Whether a window changed, for the display to show.
+    bool Settle();
 
     // What a folder frame hears from its container and its pop-up menu.
     void RecordEntered(HWND frame, ULONG recordId);
@@ -58,6 +62,7 @@ class ScreenSession {
 
     Session &session_;
     ProgramEnds programs_;
+    std::unique_ptr<StoreChanges> storeChanges_; // none when the system cannot watch files
     OpenNotebooks notebooks_;
     struct AskedMenu {
         HWND frame = 0;

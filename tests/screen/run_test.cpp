@@ -147,6 +147,11 @@ TEST_F(RunOnScreen, TheDesktopShowsTheFoldersAndAFolderWindowItsObjects)
     auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
     ASSERT_TRUE(clock);
     EXPECT_EQ(clock->text2, "program");
+    // An object another process makes shows in the window that is open.
+    ASSERT_EQ(Run({"create", "WPTessik", "Calendar", "--in", "Programs"}).exitCode, 0);
+    EXPECT_TRUE(user_.WaitFor([&] {
+        return user_.Item(user_.Window("Programs"), ItemKind::Record, "Calendar").has_value();
+    })) << "the folder window shows what the store held before";
 }
 
 TEST_F(RunOnScreen, HoldingShiftDuringADoubleClickClosesTheFolderAndTheProgramRuns)

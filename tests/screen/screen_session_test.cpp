@@ -107,7 +107,7 @@ class ScreenSessionTest : public DesktopTest {
         auto limit = std::chrono::steady_clock::now() + 10s;
         while (!done() && std::chrono::steady_clock::now() < limit) {
             std::vector<pollfd> fds;
-            for (int fd : screen_->ProgramDescriptors())
+            for (int fd : screen_->Descriptors())
                 fds.push_back({fd, POLLIN, 0});
             poll(fds.data(), fds.size(), 100);
             screen_->Settle();
@@ -119,17 +119,20 @@ class ScreenSessionTest : public DesktopTest {
     std::unique_ptr<ScreenSession> screen_;
 };
 
-TEST_F(ScreenSessionTest, TheDesktopWindowShowsTheFoldersAndItsObjectsAFolderWindowItsObjects)
+TEST_F(ScreenSessionTest, TheDesktopWindowShowsTheFoldersAFolderWindowItsObjectsAsTheStoreHoldsThem)
 {
     using Shown = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(Records("Desktop"), (Shown{{"Programs", "folder"}, {"Note", "program"}}));
     OpenPrograms();
     EXPECT_EQ(Records("Programs"), (Shown{{"Clock", "program"}, {"Sleeper", "program"}}));
-    // A folder made by another process meanwhile shows once the desktop window is opened again.
+    // What other processes change meanwhile shows as soon as they have written it.
     ASSERT_EQ(Run({"folder", "Games"}).exitCode, 0);
-    screen_->OpenFolder("Desktop");
-    EXPECT_EQ(Records("Desktop"),
-              (Shown{{"Programs", "folder"}, {"Games", "folder"}, {"Note", "program"}}));
+    ASSERT_EQ(Run({"delete", "Sleeper"}).exitCode, 0);
+    EXPECT_TRUE(SettleUntil([&] {
+        return Records("Desktop") ==
+                   Shown{{"Programs", "folder"}, {"Games", "folder"}, {"Note", "program"}} &&
+               Records("Programs") == Shown{{"Clock", "program"}};
+    })) << "the windows show what the store held before";
 }
 
 TEST_F(ScreenSessionTest, ShiftHeldDuringADoubleClickClosesTheFolderAndRunsTheProgram)
