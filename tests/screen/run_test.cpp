@@ -137,12 +137,15 @@ TEST_F(RunOnScreen, TheDesktopShowsTheFoldersAndAFolderWindowItsObjects)
     auto programs = user_.Item(desktop, ItemKind::Record, "Programs");
     ASSERT_TRUE(programs) << "the desktop window shows no folder \"Programs\"";
     EXPECT_EQ(programs->text2, "folder");
-    // The icon is drawn: its middle is not the colour of the container's empty corner.
+    // The icon is drawn, once the window is painted: its middle is not the colour of the
+    // container's empty corner.
     auto container = user_.Item(desktop, ItemKind::Container, "");
     ASSERT_TRUE(container);
     const x11drv::Rect &cell = programs->rect, &all = container->rect;
-    EXPECT_NE(x_->Pixel(desktop, cell.x + cell.cx / 2, cell.y + cell.cy / 3),
-              x_->Pixel(desktop, all.x + all.cx - 4, all.y + all.cy - 4));
+    EXPECT_TRUE(user_.WaitFor([&] {
+        return x_->Pixel(desktop, cell.x + cell.cx / 2, cell.y + cell.cy / 3) !=
+               x_->Pixel(desktop, all.x + all.cx - 4, all.y + all.cy - 4);
+    })) << "the icon is not drawn";
     OpenPrograms();
     auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
     ASSERT_TRUE(clock);
