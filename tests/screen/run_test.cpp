@@ -226,6 +226,33 @@ TEST_F(RunOnScreen, TickedOpeningSettingsNotebookClosesTheFolderWhenSettingsOpen
         << "the folder stayed open";
 }
 
+TEST_F(RunOnScreen, TheMenuComesOnShiftF10AsOnTheRightButton)
+{
+    Start();
+    OpenPrograms();
+    ASSERT_TRUE(user_.Click("Programs", ItemKind::Record, "Clock")); // selects it
+    ASSERT_TRUE(user_.WaitFor([&] {
+        auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
+        return clock && (clock->state & x11drv::kSelected);
+    }));
+    user_.Key("Shift_L", true);
+    user_.Key("F10", true);
+    user_.Key("F10", false);
+    user_.Key("Shift_L", false);
+    unsigned long menu = 0;
+    ASSERT_TRUE(user_.WaitFor([&] {
+        return (menu = user_.WindowShowing([](const DisplayItem &item) {
+                   return item.kind == ItemKind::MenuItem && item.text == "Open";
+               })) != 0;
+    })) << "no pop-up menu showed";
+    ASSERT_TRUE(user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Open")));
+    ASSERT_TRUE(user_.WaitFor([&] {
+        return user_.WindowShowing([](const DisplayItem &item) {
+            return item.kind == ItemKind::MenuItem && item.text == "Program";
+        }) != 0;
+    })) << "Open offers no Program";
+}
+
 TEST_F(RunOnScreen, F12AutoRepeatingDoesNotChangeTheResult)
 {
     ASSERT_EQ(Run({"key", "F12"}).exitCode, 0);
