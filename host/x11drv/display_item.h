@@ -43,6 +43,7 @@ inline constexpr unsigned kTop = 1u << 4;      // the tab of the page on top
 inline constexpr unsigned kDisabled = 1u << 5; // takes no input; an arrow with nowhere to go
 inline constexpr unsigned kOpen = 1u << 6;     // a menu item whose submenu is open
 inline constexpr unsigned kSubmenu = 1u << 7;  // a menu item that opens a submenu
+inline constexpr unsigned kFocused = 1u << 8;  // the control that has the keyboard
 
 struct Rect {
     int x = 0, y = 0, cx = 0, cy = 0; // pixels, from the window's top left corner

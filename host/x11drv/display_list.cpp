@@ -159,6 +159,7 @@ class Builder {
     void Control(const WindowInfo &info, const Rect &rect)
     {
         unsigned disabled = (info.style & WS_DISABLED) ? kDisabled : 0;
+        unsigned focused = win::host::QueryFocusWindow() == info.hwnd ? kFocused : 0;
         std::string text = DisplayText(info.text);
         if (info.className == WC_CONTAINER) {
             Container(info, rect);
@@ -172,16 +173,16 @@ class Builder {
             if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
                 auto check = win::host::QueryCheckState(info.hwnd);
                 Add(ItemKind::CheckBox, info.hwnd, rect,
-                    disabled | (check && *check == 1 ? kChecked : 0), text);
+                    disabled | focused | (check && *check == 1 ? kChecked : 0), text);
             } else {
-                Add(ItemKind::Button, info.hwnd, rect, disabled, text);
+                Add(ItemKind::Button, info.hwnd, rect, disabled | focused, text);
             }
         } else if (info.className == WC_COMBOBOX) {
             // The template's height includes the dropped list; the box is one line.
             auto list = win::host::QueryList(info.hwnd);
             Rect box = {rect.x, rect.y, rect.cx, std::min(rect.cy, sizes_.dropDown)};
             Add(ItemKind::DropDown, info.hwnd, box,
-                disabled | (list && list->dropped ? kDropped : 0), text);
+                disabled | focused | (list && list->dropped ? kDropped : 0), text);
         } else {
             Add(ItemKind::Client, info.hwnd, rect, disabled, text);
             Controls(info, rect);

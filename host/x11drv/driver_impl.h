@@ -111,6 +111,8 @@ struct Driver::Impl {
     void PressInPopup(const DisplayItem &hit);
     HWND FocusedContainer() const;
     void ListKey(HWND list, KeySym keysym);
+    void ContainerKey(HWND container, KeySym keysym);
+    void ControlKey(HWND focus, KeySym keysym);
 };
 
 } // namespace x11drv

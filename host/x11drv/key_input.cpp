@@ -4,6 +4,8 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 #include "win/win_host.h"
 #include "x11drv/driver_impl.h"
 #include "x11drv/key_map.h"
@@ -55,27 +57,68 @@ void Driver::Impl::OnKeyPress(const XKeyEvent &event)
         }
     if (AnyPopup())
         return;
-    bool shift = virtualDown[VK_SHIFT] > 0;
-    bool enter = keysym == XK_Return || keysym == XK_KP_Enter;
-    bool menu = keysym == XK_Menu || (keysym == XK_F10 && shift);
-    HWND container = (enter || menu) ? FocusedContainer() : 0;
+    if (HWND container = FocusedContainer())
+        ContainerKey(container, keysym);
+    else
+        ControlKey(win::host::QueryFocusWindow(), keysym);
+}
+
+// On a folder window's records: the arrow keys move the selection through the rows and columns
+// as they are drawn, Enter opens the selected record, Shift+F10 or the Menu key asks for its menu.
+void Driver::Impl::ContainerKey(HWND container, KeySym keysym)
+{
     auto records = win::host::QueryContainer(container);
-    if (!records || records->selection < 0)
+    if (!records || records->records.empty())
         return;
     LONG index = records->selection;
-    if (enter) {
-        win::host::EnterRecord(container, index, true);
-        return;
-    }
-    // The menu opens at the record.
+    // The records as they are drawn, row by row: the first row's length is the column count.
+    std::vector<const DisplayItem *> drawn;
+    Window window = 0;
     for (const auto &[hwnd, surface] : surfaces)
         for (const DisplayItem &item : surface.painted)
-            if (item.kind == ItemKind::Record && item.hwnd == container && item.index == index) {
-                Window child = 0;
-                XTranslateCoordinates(display, surface.window, root, item.rect.x + item.rect.cx / 2,
-                                      item.rect.y + item.rect.cy / 2, &menuX, &menuY, &child);
+            if (item.kind == ItemKind::Record && item.hwnd == container) {
+                drawn.push_back(&item);
+                window = surface.window;
             }
-    win::host::RecordMenu(container, index, true);
+    LONG columns = static_cast<LONG>(std::count_if(drawn.begin(), drawn.end(), [&](auto *item) {
+        return item->rect.y == drawn.front()->rect.y;
+    }));
+    LONG step = 0;
+    switch (keysym) {
+    case XK_Left:
+        step = -1;
+        break;
+    case XK_Right:
+        step = 1;
+        break;
+    case XK_Up:
+        step = -std::max<LONG>(columns, 1);
+        break;
+    case XK_Down:
+        step = std::max<LONG>(columns, 1);
+        break;
+    default:
+        break;
+    }
+    if (step) {
+        LONG next = index < 0 ? 0 : index + step;
+        if (next >= 0 && next < static_cast<LONG>(records->records.size()))
+            win::host::SelectRecord(container, next);
+        return;
+    }
+    if (index < 0)
+        return;
+    if (keysym == XK_Return || keysym == XK_KP_Enter) {
+        win::host::EnterRecord(container, index, true);
+    } else if (keysym == XK_Menu || (keysym == XK_F10 && virtualDown[VK_SHIFT] > 0)) {
+        if (index < static_cast<LONG>(drawn.size())) { // the menu opens at the record
+            const Rect &at = drawn[index]->rect;
+            Window child = 0;
+            XTranslateCoordinates(display, window, root, at.x + at.cx / 2, at.y + at.cy / 2, &menuX,
+                                  &menuY, &child);
+        }
+        win::host::RecordMenu(container, index, true);
+    }
 }
 
 // In a dropped list the arrow keys go through the items and Enter picks the one reached.

@@ -30,6 +30,19 @@ int LayoutSizes::MenuWidth(const std::vector<win::host::MenuItem> &column) const
     return widest + 2 * kMenuPad + 3 * metrics.CharWidth() + 2 * kTextIndent;
 }
 
+// A folder window is as tall as its records need, so that none is out of sight (the screen
+// sets the limit).
+Size LayoutSizes::FolderSize(HWND container, int chrome) const
+{
+    auto info = win::host::QueryContainer(container);
+    int count = info ? static_cast<int>(info->records.size()) : 0;
+    int inside = kFolderSize.cx - 2 * kBorder;
+    int columns = std::max(1, (inside - kCellGap) / (cellWidth + kCellGap));
+    int rows = (count + columns - 1) / columns;
+    int height = chrome + kCellGap + rows * (cellHeight + kCellGap);
+    return {kFolderSize.cx, std::max(kFolderSize.cy, height)};
+}
+
 Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
 {
     auto flags = win::host::QueryFrameFlags(frame.hwnd);
@@ -43,6 +56,8 @@ Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
         auto client = win::host::QueryWindowInfo(child);
         if (!client || client->id != FID_CLIENT)
             continue;
+        if (client->className == WC_CONTAINER)
+            return FolderSize(child, title + chrome);
         if (client->className != WC_NOTEBOOK)
             return kFolderSize;
         auto book = win::host::QueryNotebook(child);

@@ -31,6 +31,7 @@ struct LayoutSizes {
     // A frame's size: what its dialog units say, what was set in pixels, or what its client
     // needs (a notebook: its largest page).
     Size FrameSize(const win::host::WindowInfo &frame) const;
+    Size FolderSize(HWND container, int chrome) const;
 };
 
 } // namespace x11drv

@@ -76,6 +76,8 @@ class Painter {
             Fill(r, kFace);
             Raised(r);
             Text(item.text, r, text, Align::Centre);
+            if (item.state & kFocused)
+                FocusMark({r.x + 3, r.y + 3, r.cx - 6, r.cy - 6});
             break;
         case ItemKind::DropDown:
             DropDown(item, text);
@@ -151,6 +153,16 @@ class Painter {
         cairo_line_to(cr_, r.x + r.cx - 0.5, r.y + r.cy - 0.5);
         cairo_line_to(cr_, r.x + 0.5, r.y + r.cy - 0.5);
         cairo_stroke(cr_);
+    }
+
+    // The dotted outline around what has the keyboard.
+    void FocusMark(const Rect &r)
+    {
+        static const double kDots[] = {1, 1};
+        cairo_save(cr_);
+        cairo_set_dash(cr_, kDots, 2, 0);
+        Outline(r, kDark);
+        cairo_restore(cr_);
     }
 
     // A filled triangle in the middle of r: pointing left (dx -1), right (1) or down (dy 1).
@@ -236,8 +248,10 @@ class Painter {
             cairo_stroke(cr_);
             cairo_set_line_width(cr_, 1);
         }
-        Text(item.text, {r.x + kCheckSize + 2, r.y, r.cx - kCheckSize - 2, r.cy}, text,
-             Align::Left);
+        Rect label = {r.x + kCheckSize + 2, r.y, r.cx - kCheckSize - 2, r.cy};
+        Text(item.text, label, text, Align::Left);
+        if (item.state & kFocused)
+            FocusMark(label);
     }
 
     void DropDown(const DisplayItem &item, Colour text)
@@ -248,6 +262,8 @@ class Painter {
         Fill(field, kWhite);
         Outline(field, kDark);
         Text(item.text, field, text, Align::Left);
+        if (item.state & kFocused)
+            FocusMark({field.x + 2, field.y + 2, field.cx - 4, field.cy - 4});
         Rect arrow = {r.x + r.cx - button, r.y, button, r.cy};
         Fill(arrow, kFace);
         Raised(arrow);

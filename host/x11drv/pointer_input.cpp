@@ -56,7 +56,7 @@ void Driver::Impl::DismissPopups()
 
 void Driver::Impl::ActivateFor(HWND topLevel, const DisplayItem &hit)
 {
-    if (IsControl(hit.kind)) {
+    if (IsControl(hit.kind) && !(hit.state & kDisabled)) {
         if (win::host::QueryFocusWindow() != hit.hwnd)
             WinSetFocus(HWND_DESKTOP, hit.hwnd);
     } else if (win::host::QueryActive() != topLevel) {
@@ -119,7 +119,8 @@ void Driver::Impl::PressInFrame(const XButtonEvent &event, const DisplayItem &hi
         pressedCheckBox = hit.hwnd; // it toggles on the release
         break;
     case ItemKind::DropDown:
-        win::host::DropList(hit.hwnd, !(hit.state & kDropped));
+        if (auto list = win::host::QueryList(hit.hwnd))
+            win::host::DropList(hit.hwnd, !list->dropped);
         break;
     case ItemKind::Tab:
     case ItemKind::Arrow:

@@ -161,8 +161,10 @@ void Driver::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
 void Driver::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 {
     Size preferred = PreferredSize(info.hwnd, metrics);
+    Size screenSize = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
     if (surface.hwnd == desktop)
-        preferred = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
+        preferred = screenSize;
+    preferred = {std::min(preferred.cx, screenSize.cx), std::min(preferred.cy, screenSize.cy)};
     if (preferred.cx == surface.preferred.cx && preferred.cy == surface.preferred.cy)
         return;
     // What the window holds now asks for another size (a notebook's first page came, a menu's
@@ -290,9 +292,12 @@ void Driver::Impl::Restack(const std::vector<HWND> &order)
     for (HWND hwnd : order)
         if (Surface *surface = Find(hwnd); surface && surface->popup)
             windows.push_back(surface->window);
+    // The desktop window lies below every other window, even while it is the active one.
     for (HWND hwnd : order)
-        if (Surface *surface = Find(hwnd); surface && !surface->popup)
+        if (Surface *surface = Find(hwnd); surface && !surface->popup && hwnd != desktop)
             windows.push_back(surface->window);
+    if (Surface *surface = Find(desktop); surface && !surface->popup)
+        windows.push_back(surface->window);
     if (windows == stacking)
         return;
     stacking = windows;

@@ -108,6 +108,27 @@ TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
               0xFFFFFFu);
 }
 
+TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
+{
+    for (ULONG count : {30u, 200u}) {
+        std::vector<win::host::ContainerRecord> many;
+        for (ULONG id = 1; id <= count; ++id)
+            many.push_back({id, "Object " + std::to_string(id), "object"});
+        ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+        ASSERT_TRUE(x.WaitFor([&] { return Record(count - 1).has_value(); }));
+        XWindowAttributes window;
+        ASSERT_TRUE(XGetWindowAttributes(x.user, x.driver->XWindowOf(frame), &window));
+        int screenHeight = DisplayHeight(x.user, DefaultScreen(x.user));
+        EXPECT_LE(window.height, screenHeight) << count;
+        if (count == 30) {
+            const DisplayItem last = *Record(count - 1);
+            EXPECT_LE(last.rect.y + last.rect.cy, window.height) << "the last record shows";
+        } else {
+            EXPECT_EQ(window.height, screenHeight) << count;
+        }
+    }
+}
+
 TEST_F(FolderOnScreen, AClickSelectsAndOnlyADoubleClickOpens)
 {
     const struct {
@@ -150,6 +171,36 @@ TEST_F(FolderOnScreen, EnterOpensTheSelectedRecord)
     EXPECT_EQ(g_heard[0].code, CN_ENTER);
     EXPECT_EQ(g_heard[0].record, 103u);
     EXPECT_EQ(g_heard[0].byKey, 1u);
+}
+
+TEST_F(FolderOnScreen, ArrowKeysMoveTheSelectionThroughRowsAndColumns)
+{
+    std::vector<win::host::ContainerRecord> many;
+    for (ULONG id = 1; id <= 12; ++id)
+        many.push_back({id, "Object " + std::to_string(id), "object"});
+    ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+    ASSERT_TRUE(x.WaitFor([&] { return Record(11).has_value(); }));
+    LONG columns = 0;
+    while (Record(columns) && Record(columns)->rect.y == Record(0)->rect.y)
+        ++columns;
+    ASSERT_GT(columns, 1);
+    ASSERT_LT(columns, 12) << "more than one row";
+    x.Click(At(0));
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 0; }));
+
+    const struct {
+        const char *key;
+        LONG selection;
+    } steps[] = {
+        {"Right", 1}, {"Down", 1 + columns}, {"Left", columns}, {"Up", 0}, {"Left", 0}, {"Up", 0},
+    };
+    for (const auto &step : steps) {
+        x.Key(step.key, true);
+        x.Key(step.key, false);
+        EXPECT_TRUE(x.WaitFor([&] { return Selection() == step.selection; }))
+            << step.key << " to " << step.selection << ", at " << Selection();
+    }
+    EXPECT_TRUE(g_heard.empty()) << "moving opens nothing";
 }
 
 TEST_F(FolderOnScreen, ADoubleClickThatClosesTheFolderWindowLeavesNothingBehind)

@@ -159,6 +159,31 @@ TEST_F(FolderPagesOnScreen, ACheckBoxTogglesWhenTheButtonComesUpInsideItAndNotif
     spy::Stop();
 }
 
+TEST_F(FolderPagesOnScreen, TabGoesFromCheckBoxToCheckBoxAndSpaceClicksTheOneWithTheFocus)
+{
+    ClickOn(ItemKind::Tab, "Folder");
+    ASSERT_TRUE(
+        x.WaitFor([&] { return Find(ItemKind::CheckBox, "executing program").has_value(); }));
+    auto focused = [&](const char *text) {
+        auto box = Find(ItemKind::CheckBox, text);
+        return box && (box->state & x11drv::kFocused) && win::host::QueryFocusWindow() == box->hwnd;
+    };
+    ClickOn(ItemKind::CheckBox, "opening settings notebook");
+    ASSERT_TRUE(x.WaitFor([&] { return focused("opening settings notebook"); }));
+    ULONG flags = Flags();
+    x.Key("Tab", true);
+    x.Key("Tab", false);
+    ASSERT_TRUE(x.WaitFor([&] { return focused("executing program"); }));
+    x.Key("space", true);
+    x.Key("space", false);
+    ASSERT_TRUE(x.WaitFor([&] { return Flags() == (flags ^ 2u); }));
+    x.Key("Shift_L", true);
+    x.Key("Tab", true);
+    x.Key("Tab", false);
+    x.Key("Shift_L", false);
+    EXPECT_TRUE(x.WaitFor([&] { return focused("opening settings notebook"); }));
+}
+
 TEST_F(FolderPagesOnScreen, APickInTheDroppedListSendsSelectionThenConfirmation)
 {
     ToKeyPage();

@@ -127,6 +127,10 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
         auto now = stacking();
         return now.size() == 3 && now.back() == x.driver->XWindowOf(other);
     }));
+    // Working in the desktop window does not bring it over the others.
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, desktop));
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(desktop)->state & x11drv::kActive; }));
+    EXPECT_EQ(stacking().front(), x.driver->XWindowOf(desktop));
 }
 
 TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
