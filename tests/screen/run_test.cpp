@@ -86,16 +86,10 @@ class RunOnScreen : public DesktopTest {
     unsigned long OpenSettingsFromMenu(const std::string &folder, const std::string &record)
     {
         EXPECT_TRUE(user_.Click(folder, ItemKind::Record, record, 3));
-        auto menuShowing = [&](const char *text) {
-            return user_.WindowShowing([&](const DisplayItem &item) {
-                return item.kind == ItemKind::MenuItem && item.text == text;
-            });
-        };
-        unsigned long menu = 0;
-        EXPECT_TRUE(user_.WaitFor([&] { return (menu = menuShowing("Open")) != 0; }));
-        EXPECT_TRUE(user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Open")));
-        EXPECT_TRUE(user_.WaitFor([&] { return (menu = menuShowing("Settings")) != 0; }));
-        EXPECT_TRUE(user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Settings")));
+        unsigned long menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Open");
+        EXPECT_TRUE(menu && user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Open")));
+        menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Settings");
+        EXPECT_TRUE(menu && user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Settings")));
         unsigned long notebook = 0;
         EXPECT_TRUE(user_.WaitFor([&] {
             return (notebook = user_.Window(record + " - Settings")) != 0;
@@ -123,6 +117,17 @@ class RunOnScreen : public DesktopTest {
                     return true;
             return false;
         }));
+    }
+
+    // Clicks the check box of the page on top and waits until it shows the tick.
+    void Tick(unsigned long notebook, const std::string &text)
+    {
+        ASSERT_TRUE(user_.Click(notebook, *user_.Item(notebook, ItemKind::CheckBox, text)));
+        ASSERT_TRUE(user_.WaitFor([&] {
+            auto box = user_.Item(notebook, ItemKind::CheckBox, text);
+            return box && (box->state & x11drv::kChecked);
+        })) << text
+            << " shows no tick";
     }
 
     std::unique_ptr<X11Session> x_ = std::make_unique<X11Session>();
@@ -186,12 +191,8 @@ TEST_F(RunOnScreen, F12PickedInTheListWithTheMouseIsTheKeyFromThenOn)
         if (item.kind == ItemKind::DropDown)
             box = item;
     ASSERT_TRUE(user_.Click(notebook, *box));
-    unsigned long list = 0;
-    ASSERT_TRUE(user_.WaitFor([&] {
-        return (list = user_.WindowShowing([](const DisplayItem &item) {
-                   return item.kind == ItemKind::ListItem && item.text == "F12";
-               })) != 0;
-    })) << "the list did not drop down";
+    unsigned long list = user_.WaitForWindowShowing(ItemKind::ListItem, "F12");
+    ASSERT_TRUE(list) << "the list did not drop down";
     ASSERT_TRUE(user_.Click(list, *user_.Item(list, ItemKind::ListItem, "F12")));
     EXPECT_TRUE(user_.WaitFor([&] { return KeyEntry() == Bytes(0x2B); }))
         << "the profile does not hold F12";
@@ -210,12 +211,7 @@ TEST_F(RunOnScreen, TickedOpeningSettingsNotebookClosesTheFolderWhenSettingsOpen
     ASSERT_TRUE(notebook);
     ASSERT_TRUE(user_.Window("Programs")) << "nothing is ticked yet";
     TurnToFolderPage(notebook, false);
-    ASSERT_TRUE(user_.Click(
-        notebook, *user_.Item(notebook, ItemKind::CheckBox, "opening settings notebook")));
-    ASSERT_TRUE(user_.WaitFor([&] {
-        auto box = user_.Item(notebook, ItemKind::CheckBox, "opening settings notebook");
-        return box && (box->state & x11drv::kChecked);
-    }));
+    Tick(notebook, "opening settings notebook");
     user_.Close(notebook);
     // Closing the notebook saved the object.
     EXPECT_TRUE(user_.WaitFor([&] { return StoredFlags("Clock") == Bytes(1); }));
@@ -239,18 +235,11 @@ TEST_F(RunOnScreen, TheMenuComesOnShiftF10AsOnTheRightButton)
     user_.Key("F10", true);
     user_.Key("F10", false);
     user_.Key("Shift_L", false);
-    unsigned long menu = 0;
-    ASSERT_TRUE(user_.WaitFor([&] {
-        return (menu = user_.WindowShowing([](const DisplayItem &item) {
-                   return item.kind == ItemKind::MenuItem && item.text == "Open";
-               })) != 0;
-    })) << "no pop-up menu showed";
+    unsigned long menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Open");
+    ASSERT_TRUE(menu) << "no pop-up menu showed";
     ASSERT_TRUE(user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Open")));
-    ASSERT_TRUE(user_.WaitFor([&] {
-        return user_.WindowShowing([](const DisplayItem &item) {
-            return item.kind == ItemKind::MenuItem && item.text == "Program";
-        }) != 0;
-    })) << "Open offers no Program";
+    EXPECT_TRUE(user_.WaitForWindowShowing(ItemKind::MenuItem, "Program"))
+        << "Open offers no Program";
 }
 
 TEST_F(RunOnScreen, F12AutoRepeatingDoesNotChangeTheResult)
@@ -279,12 +268,7 @@ TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
     unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
     ASSERT_TRUE(notebook);
     TurnToFolderPage(notebook, false);
-    ASSERT_TRUE(
-        user_.Click(notebook, *user_.Item(notebook, ItemKind::CheckBox, "executing program")));
-    ASSERT_TRUE(user_.WaitFor([&] {
-        auto box = user_.Item(notebook, ItemKind::CheckBox, "executing program");
-        return box && (box->state & x11drv::kChecked);
-    }));
+    Tick(notebook, "executing program");
     Outcome ended = End();
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
     EXPECT_EQ(StoredFlags("Clock"), Bytes(2)) << "the notebook's change was lost";

@@ -64,6 +64,17 @@ bool ScreenUser::WaitFor(const std::function<bool()> &done, int limitMs)
     return x_.WaitFor(done, limitMs);
 }
 
+unsigned long ScreenUser::WaitForWindowShowing(ItemKind kind, const std::string &text)
+{
+    unsigned long window = 0;
+    WaitFor([&] {
+        window = WindowShowing(
+            [&](const DisplayItem &item) { return item.kind == kind && item.text == text; });
+        return window != 0;
+    });
+    return window;
+}
+
 std::pair<int, int> ScreenUser::Centre(unsigned long window, const DisplayItem &item) const
 {
     int x = 0, y = 0;

@@ -32,6 +32,8 @@ class ScreenUser {
 
     // Polls until `done`, or the limit.
     bool WaitFor(const std::function<bool()> &done, int limitMs = 10000);
+    // Waits for a window that shows the item (a pop-up menu, a dropped list); 0 after the limit.
+    unsigned long WaitForWindowShowing(ItemKind kind, const std::string &text);
     // Waits for the item to show in the window titled `title` and clicks its centre.
     bool Click(const std::string &title, ItemKind kind, const std::string &text,
                unsigned button = 1);
