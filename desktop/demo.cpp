@@ -14,18 +14,21 @@
 #include <filesystem>
 #include <iostream>
 
+#include "base/printable_text.h"
 #include "command_line.h"
 #include "commands/commands.h"
+#include "notebook_view.h"
+#include "opening.h"
 #include "outcome.h"
+#include "screen/tour_screen.h"
 #include "session.h"
+#include "win/win_host.h"
 #include "wrapped_text.h"
 
 extern char **environ;
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 // Removed at exit, whichever way the process ends.
 std::filesystem::path &DemoDirectory()
@@ -78,11 +81,11 @@ std::string CommandText(const std::vector<std::string> &words)
     return text;
 }
 
-class Tour
-{
+class Tour {
   public:
-    Tour(Session &session, const GlobalOptions &globals)
-        : session_(session), globals_(globals), directory_(session.Store().Directory().string())
+    Tour(Session &session, const GlobalOptions &globals, screen::TourScreen *screen)
+        : session_(session), globals_(globals), screen_(screen),
+          directory_(session.Store().Directory().string())
     {
     }
 
@@ -96,7 +99,58 @@ class Tour
     bool Run(const std::vector<std::string> &words)
     {
         std::cout << "\n" << CommandText(words) << "\n";
-        return RunCommandLine(session_, DesktopCommands(), words) == kExitOk;
+        bool ran = RunCommandLine(session_, DesktopCommands(), words) == kExitOk;
+        if (screen_)
+            screen_->Show();
+        return ran;
+    }
+
+    bool OnScreen() const { return screen_ != nullptr; }
+
+    // A picture of the screen, when pictures are taken.
+    bool Picture(const std::string &name)
+    {
+        std::string error;
+        if (!screen_)
+            return true;
+        if (auto file = screen_->Picture(name, error))
+            std::cout << "Picture: " << file->string() << "\n";
+        return error.empty() || Expect(false, "a picture: " + error);
+    }
+
+    // On a screen: the "Folder" pages of the object's notebook, and its key list dropped down.
+    bool ShowFolderPages(const std::string &title)
+    {
+        if (!screen_)
+            return true;
+        std::string error;
+        auto record = shell::FindObject(title);
+        WPObject *obj = record ? session_.Object(*record, error) : nullptr;
+        HWND container = obj ? ActivateFolder(session_, record->folder) : 0;
+        HWND frame = container ? OpenObject(session_, obj, container, OPEN_SETTINGS, {}) : 0;
+        HWND notebook = NotebookOf(frame);
+        auto pages = NotebookPages(notebook);
+        auto folder = FindTab(pages, "Folder");
+        if (!Expect(folder && *folder + 1 < pages.size(),
+                    "the notebook of " + text::Quoted(title) + " shows its \"Folder\" pages"))
+            return false;
+        session_.KeepWhileOpen(obj, frame);
+        std::cout << "\nThe settings notebook of " << text::Quoted(title)
+                  << " on the screen: the \"Folder\" tab and its second page.\n";
+        TurnToPage(notebook, pages[*folder].id);
+        screen_->Show();
+        Picture("folder-page-1");
+        HWND keyPage = TurnToPage(notebook, pages[*folder + 1].id);
+        screen_->Show();
+        Picture("folder-page-2");
+        for (HWND child : win::host::QueryChildren(keyPage))
+            if (win::host::QueryList(child) && win::host::DropList(child, true)) {
+                screen_->Show();
+                Picture("key-list");
+                win::host::DropList(child, false);
+            }
+        WinSendMsg(frame, WM_CLOSE, 0, 0);
+        return true;
     }
 
     // The same command in a new process; its output, relayed as it comes.
@@ -168,6 +222,7 @@ class Tour
 
     Session &session_;
     const GlobalOptions &globals_;
+    screen::TourScreen *screen_;
     std::string directory_;
     int step_ = 0;
     bool failed_ = false;
@@ -195,7 +250,11 @@ bool Tell(Tour &tour)
               "Holding the folder-closing key down while an object opens closes the folder "
               "window it is opened from. Until one is chosen, the key is Shift.");
     tour.Reset();
-    if (!tour.Run({"open", "Clock", "--hold", "Shift"}) || !tour.Expect(!tour.FolderOpen(), closed))
+    // On a screen the folder's window is there to look at before the open.
+    if (tour.OnScreen() && (!tour.Run({"open", "Programs"}) || !tour.Picture("folder-before-open")))
+        return false;
+    if (!tour.Run({"open", "Clock", "--hold", "Shift"}) ||
+        !tour.Expect(!tour.FolderOpen(), closed) || !tour.Picture("folder-after-open"))
         return false;
 
     tour.Step("Otherwise the folder stays",
@@ -233,7 +292,7 @@ bool Tell(Tour &tour)
               "Page 2 of the \"Folder\" tab chooses the folder-closing key of every WPTessik "
               "object on the desktop, kept in the user profile.");
     tour.Reset();
-    if (!tour.Run({"settings", "Clock", "--key", "F12"}))
+    if (!tour.ShowFolderPages("Clock") || !tour.Run({"settings", "Clock", "--key", "F12"}))
         return false;
 
     tour.Step("The key in a new process",
@@ -255,13 +314,21 @@ const CommandSyntax &DemoSyntax()
 {
     static const CommandSyntax syntax{
         .name = "demo",
+        .options = {{"--pictures", "DIR",
+                     "write a PNG picture of the screen at each step into DIR"}},
         .summary = "A narrated tour of the WPTessik class on a temporary desktop.",
         .details = "Every behaviour of the class is shown on a new desktop that is removed "
-                   "afterwards."};
+                   "afterwards. With an X display ($DISPLAY) the tour's windows show on it as "
+                   "the tour goes, with a pause after each command.\n\n"
+                   "With --pictures, the tour runs on an X server of its own (Xvfb, started and "
+                   "stopped by the tour, so that the pictures show the tour's windows alone) and "
+                   "writes a picture of the screen into DIR at each step that shows something: "
+                   "the folder window before and after an open, the two pages of the "
+                   "\"Folder\" tab and the list of keys dropped down."};
     return syntax;
 }
 
-int RunDemo(const GlobalOptions &globals)
+int RunDemo(const GlobalOptions &globals, const ParsedCommand &command)
 {
     std::string error;
     auto directory = MakeDemoDirectory(error);
@@ -281,7 +348,15 @@ int RunDemo(const GlobalOptions &globals)
                                      error);
         if (!session)
             return Failure(error);
-        Tour tour(*session, globals);
+        std::optional<std::filesystem::path> pictures;
+        if (auto dir = command.Option("--pictures"))
+            pictures = std::filesystem::absolute(started / *dir);
+        auto screen = screen::TourScreen::Open(*session, pictures, error);
+        if (!screen && pictures)
+            return Failure(error);
+        if (!error.empty())
+            std::cerr << "wpdesk: the tour is not shown on the screen: " << error << "\n";
+        Tour tour(*session, globals, screen.get());
         told = Tell(tour) && !tour.Failed();
     }
     if (!started.empty())

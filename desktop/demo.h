@@ -4,10 +4,9 @@
 
 #include "command_line.h"
 
-namespace desktop
-{
+namespace desktop {
 
 const CommandSyntax &DemoSyntax();
-int RunDemo(const GlobalOptions &globals);
+int RunDemo(const GlobalOptions &globals, const ParsedCommand &command);
 
 } // namespace desktop

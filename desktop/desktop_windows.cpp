@@ -3,8 +3,7 @@
 #include "win/win.h"
 #include "win/win_host.h"
 
-namespace desktop
-{
+namespace desktop {
 
 const char *const kDesktopFolder = "Desktop";
 
@@ -15,11 +14,13 @@ HWND DesktopWindows::OpenFolder(const std::string &folder)
     HWND frame = IsOpen(folder) ? frames_[folder] : 0;
     if (!frame) {
         ULONG flags = FCF_STANDARD;
+        // The container shows on a screen; the class looks only at its class name.
         frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, folder.c_str(),
-                                   0, 0, 0, nullptr);
+                                   WS_VISIBLE, 0, 0, nullptr);
         if (!frame)
             return 0;
         frames_[folder] = frame;
+        Refill(folder);
     }
     if (folder == kDesktopFolder) {
         WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
@@ -43,11 +44,58 @@ bool DesktopWindows::IsOpen(const std::string &folder) const
     return it != frames_.end() && WinIsWindow(0, it->second);
 }
 
+void DesktopWindows::Refill(const std::string &folder)
+{
+    if (contents_ && IsOpen(folder))
+        Show(folder, FolderContents(*contents_, folder));
+}
+
+bool DesktopWindows::RefillChanged()
+{
+    bool refilled = false;
+    for (const auto &[folder, frame] : frames_)
+        if (contents_ && IsOpen(folder))
+            if (auto entries = FolderContents(*contents_, folder); entries != shown_[folder]) {
+                Show(folder, std::move(entries));
+                refilled = true;
+            }
+    return refilled;
+}
+
+void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> entries)
+{
+    std::vector<win::host::ContainerRecord> records;
+    records.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon});
+    win::host::SetContainerRecords(WinWindowFromID(frames_.at(folder), FID_CLIENT),
+                                   std::move(records));
+    shown_[folder] = std::move(entries);
+}
+
+std::optional<FolderEntry> DesktopWindows::EntryOf(HWND container, ULONG recordId) const
+{
+    for (const auto &[folder, frame] : frames_) {
+        auto shown = shown_.find(folder);
+        if (shown == shown_.end() || WinWindowFromID(frame, FID_CLIENT) != container)
+            continue;
+        if (recordId >= 1 && recordId <= shown->second.size())
+            return shown->second[recordId - 1];
+    }
+    return std::nullopt;
+}
+
+HWND DesktopWindows::Frame(const std::string &folder) const
+{
+    return IsOpen(folder) ? frames_.at(folder) : 0;
+}
+
 void DesktopWindows::Close(const std::string &folder)
 {
     if (IsOpen(folder))
         WinDestroyWindow(frames_[folder]);
     frames_.erase(folder);
+    shown_.erase(folder);
 }
 
 void DesktopWindows::CloseAll()
@@ -56,6 +104,7 @@ void DesktopWindows::CloseAll()
         if (WinIsWindow(0, frame))
             WinDestroyWindow(frame);
     frames_.clear();
+    shown_.clear();
 }
 
 } // namespace desktop

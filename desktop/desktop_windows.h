@@ -1,19 +1,20 @@
 // The desktop's own windows: the desktop window, which shows the "Desktop" folder and always lies
 // below every other window, and a folder window for each other folder that is open. Each is a
-// frame titled with the folder's name whose client is a container.
+// frame titled with the folder's name whose client is a container. For a screen the containers
+// hold the folders' contents as records.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/types.h"
+#include "folder_contents.h"
 
-namespace desktop
-{
+namespace desktop {
 
-class DesktopWindows
-{
+class DesktopWindows {
   public:
     DesktopWindows() = default;
     DesktopWindows(const DesktopWindows &) = delete;
@@ -27,12 +28,29 @@ class DesktopWindows
     // The folder shown in a window of the desktop's, if it is one.
     std::optional<std::string> FolderOf(HWND frame) const;
     bool IsOpen(const std::string &folder) const;
+    // The folder's window, or 0 when it is not open.
+    HWND Frame(const std::string &folder) const;
+
+    // From now on every folder window that opens shows its folder's contents in `store`, for a
+    // screen. Without a store (the one-shot commands) the containers stay empty.
+    void ShowContents(DesktopStore *store) { contents_ = store; }
+    // Lists the folder's contents again into its window, if it is open and contents are shown.
+    void Refill(const std::string &folder);
+    // Refills each open window whose folder's contents have changed since it was filled; the
+    // others keep their selection. Whether any was refilled.
+    bool RefillChanged();
+    // What the record `recordId` of a desktop window's container stands for.
+    std::optional<FolderEntry> EntryOf(HWND container, ULONG recordId) const;
     // Closes the folder's window, if it is open: the folder is gone.
     void Close(const std::string &folder);
     void CloseAll();
 
   private:
+    void Show(const std::string &folder, std::vector<FolderEntry> entries);
+
     std::map<std::string, HWND> frames_;
+    DesktopStore *contents_ = nullptr;
+    std::map<std::string, std::vector<FolderEntry>> shown_; // record id n is entry n - 1
 };
 
 extern const char *const kDesktopFolder;

@@ -17,10 +17,8 @@
 #include "outcome.h"
 #include "som/som.h"
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 // The object runtime reports what it cannot go on from; the user gets one line.
 void ReportRuntimeError(int code, PCSZ fileName, int lineNum)
@@ -42,19 +40,18 @@ std::unique_ptr<Session> OpenSession(const GlobalOptions &globals, bool make, st
     auto directory = DesktopDirectory(globals.desktop, error);
     if (!directory)
         return nullptr;
-    return Session::Open(
-        {.directory = *directory,
-         .wait = globals.wait,
-         .spy = globals.spy,
-         .quiet = globals.quiet,
-         .make = make},
-        error);
+    return Session::Open({.directory = *directory,
+                          .wait = globals.wait,
+                          .spy = globals.spy,
+                          .quiet = globals.quiet,
+                          .make = make},
+                         error);
 }
 
 // The command's arguments; nothing when they are wrong (with the usage error in `status`) or
 // only its help was asked for.
-std::optional<ParsedCommand> Parse(const CommandSyntax &syntax, const std::vector<std::string> &words,
-                                   int &status)
+std::optional<ParsedCommand> Parse(const CommandSyntax &syntax,
+                                   const std::vector<std::string> &words, int &status)
 {
     std::string error;
     auto parsed = ParseCommand(syntax, std::span(words).subspan(1), error);
@@ -94,8 +91,10 @@ int Main(const std::vector<std::string> &arguments)
 
     int status = kExitOk;
     const std::string &name = words.front();
-    if (name == DemoSyntax().name)
-        return Parse(DemoSyntax(), words, status) ? RunDemo(*globals) : status;
+    if (name == DemoSyntax().name) {
+        auto parsed = Parse(DemoSyntax(), words, status);
+        return parsed ? RunDemo(*globals, *parsed) : status;
+    }
     if (name == CheckSyntax().name)
         return Parse(CheckSyntax(), words, status) ? RunCheck(*globals) : status;
     if (name == HelpSyntax().name) {
@@ -103,9 +102,9 @@ int Main(const std::vector<std::string> &arguments)
         return parsed ? RunHelp(*parsed) : status;
     }
     const Command *command = FindCommand(DesktopCommands(), name);
-    const CommandSyntax *syntax = command                    ? &command->syntax
-                              : name == ShellSyntax().name ? &ShellSyntax()
-                                                         : nullptr;
+    const CommandSyntax *syntax = command                      ? &command->syntax
+                                  : name == ShellSyntax().name ? &ShellSyntax()
+                                                               : nullptr;
     if (!syntax)
         return UsageError("unknown command " + text::Quoted(name) + CommandHint(name));
     auto parsed = Parse(*syntax, words, status);

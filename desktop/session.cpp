@@ -6,8 +6,7 @@
 #include "class_loading.h"
 #include "win/win_host.h"
 
-namespace desktop
-{
+namespace desktop {
 
 Session::Session(SessionOptions options, std::unique_ptr<DesktopStore> store)
     : options_(std::move(options)), store_(std::move(store))
@@ -51,6 +50,12 @@ WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error)
     if (obj)
         objects_[record.id].obj = obj;
     return obj;
+}
+
+WPObject *Session::Live(shell::ObjectId id) const
+{
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : it->second.obj;
 }
 
 WPObject *Session::FreshObject(const shell::ObjectRecord &record, std::string &error)

@@ -17,8 +17,7 @@
 #include "shell/shell_host.h"
 #include "write_lock.h"
 
-namespace desktop
-{
+namespace desktop {
 
 struct SessionOptions {
     std::filesystem::path directory;
@@ -28,8 +27,7 @@ struct SessionOptions {
     bool make = true;                      // make the desktop when there is none
 };
 
-class Session
-{
+class Session {
   public:
     static std::unique_ptr<Session> Open(const SessionOptions &options, std::string &error);
     // Releases every live object and closes every window.
@@ -45,6 +43,8 @@ class Session
 
     // The stored object, live: restored from the store unless a view of it is open already.
     WPObject *Object(const shell::ObjectRecord &record, std::string &error);
+    // The object if it is live in this session, else null.
+    WPObject *Live(shell::ObjectId id) const;
     // The stored object as the store holds it now, for a command that changes it under the write
     // lock: a live copy is released first (its views close, as they show what it held) and the
     // object is restored again, so that a change another process made since is kept.

@@ -5,14 +5,12 @@
 
 #include "modules/dos.h"
 
-namespace desktop
-{
+namespace desktop {
 
 const char *const kCloseOnSettingsText = "opening settings notebook";
 const char *const kCloseOnRunText = "executing program";
 
-namespace
-{
+namespace {
 
 // The class data record exported by the class library `file`. The module is found by its file
 // once (which resolves the path, a few system calls), then kept while the class stays registered
@@ -63,6 +61,17 @@ std::optional<ULONG> QueryFolderClose(WPObject *obj)
     auto query = reinterpret_cast<somTD_WPTessik_QueryFolderClose>(somResolve(
         somTestCls(obj, classData->classObject, __FILE__, __LINE__), classData->QueryFolderClose));
     return query(obj);
+}
+
+bool SetFolderClose(WPObject *obj, ULONG flags)
+{
+    const WPTessikClassDataStructure *classData = WPTessikClassDataOf(obj);
+    if (!classData)
+        return false;
+    auto set = reinterpret_cast<somTD_WPTessik_SetFolderClose>(somResolve(
+        somTestCls(obj, classData->classObject, __FILE__, __LINE__), classData->SetFolderClose));
+    set(obj, flags);
+    return true;
 }
 
 std::string FolderCloseText(ULONG flags)

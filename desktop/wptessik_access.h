@@ -8,11 +8,12 @@
 
 #include "wptessik.h"
 
-namespace desktop
-{
+namespace desktop {
 
 // The object's folder-close flags; nothing for an object that is no WPTessik.
 std::optional<ULONG> QueryFolderClose(WPObject *obj);
+// Gives the object these flags, as its option page does; false for an object that is no WPTessik.
+bool SetFolderClose(WPObject *obj, ULONG flags);
 
 // The flags as the option page names them: "opening settings notebook, executing program",
 // "nothing" when none is set.

@@ -7,10 +7,8 @@
 #include "outcome.h"
 #include "spy/spy.h"
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 void PrintRecord(std::ostream &out)
 {
@@ -27,7 +25,7 @@ std::span<const Command *const> DesktopCommands()
     static const Command *const commands[] = {
         &InitCommand(), &RegisterCommand(), &ClassesCommand(), &CreateCommand(), &RenameCommand(),
         &MoveCommand(), &SetCommand(),      &DeleteCommand(),  &FolderCommand(), &ListCommand(),
-        &OpenCommand(), &SettingsCommand(), &KeyCommand(),
+        &OpenCommand(), &SettingsCommand(), &KeyCommand(),     &RunCommand(),
     };
     return commands;
 }

@@ -9,8 +9,7 @@
 #include "command_line.h"
 #include "session.h"
 
-namespace desktop
-{
+namespace desktop {
 
 struct Command {
     CommandSyntax syntax;
@@ -31,6 +30,7 @@ const Command &MoveCommand();
 const Command &SetCommand();
 const Command &KeyCommand();
 const Command &InitCommand();
+const Command &RunCommand();
 
 std::span<const Command *const> DesktopCommands();
 

@@ -251,7 +251,8 @@ TEST_F(Scripting, VersionAndHelp)
     Outcome help = Run({"help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out, Run({"--help"}).out);
-    for (const char *command : {"open", "list", "classes", "check", "shell", "demo", "help"}) {
+    for (const char *command :
+         {"open", "list", "classes", "check", "shell", "demo", "run", "help"}) {
         Outcome one = Run({"help", command});
         EXPECT_EQ(one.exitCode, 0) << command;
         EXPECT_EQ(one.out, Run({command, "--help"}).out) << command;
@@ -262,12 +263,12 @@ TEST_F(Scripting, VersionAndHelp)
 
 const char *const kEveryCommand[] = {"init", "register", "classes", "create", "rename", "move",
                                      "set",  "delete",   "folder",  "list",   "open",   "settings",
-                                     "key",  "check",    "shell",   "demo",   "help"};
+                                     "key",  "run",      "check",   "shell",  "demo",   "help"};
 
 // Help and the demo are read on a terminal of 80 columns.
 TEST_F(Scripting, HelpAndDemoFitEightyColumns)
 {
-    std::vector<Outcome> shown{Run({"--help"}), wpt::RunWpdesk({"demo"})};
+    std::vector<Outcome> shown{Run({"--help"}), wpt::RunWpdesk({"demo"}, {}, {"DISPLAY="})};
     for (const char *command : kEveryCommand)
         shown.push_back(Run({"help", command}));
     for (const Outcome &outcome : shown) {

@@ -4,8 +4,7 @@
 
 #include "desktop_fixture.h"
 
-namespace
-{
+namespace {
 
 using wpt::Contains;
 using wpt::Outcome;
@@ -58,7 +57,8 @@ TEST_F(DesktopShell, WindowsAndHeldKeysStayBetweenCommands)
 TEST(DesktopDemo, ShowsEveryBehaviourAndRemovesItsDesktop)
 {
     ScratchDir tmp;
-    Outcome demo = wpt::RunWpdesk({"demo"}, {}, {"TMPDIR=" + tmp.Path().string()});
+    // Without a display the tour is told, not shown.
+    Outcome demo = wpt::RunWpdesk({"demo"}, {}, {"TMPDIR=" + tmp.Path().string(), "DISPLAY="});
     EXPECT_EQ(demo.exitCode, 0) << demo.err;
     EXPECT_EQ(demo.err, "");
     const char *shown[] = {
@@ -87,8 +87,8 @@ TEST(DesktopDemo, RemovesItsDesktopWhenATourStepFails)
 {
     ScratchDir tmp;
     // No program of the tour can be found, so the first one started fails.
-    Outcome demo =
-        wpt::RunWpdesk({"demo"}, {}, {"TMPDIR=" + tmp.Path().string(), "PATH=/nonexistent"});
+    Outcome demo = wpt::RunWpdesk(
+        {"demo"}, {}, {"TMPDIR=" + tmp.Path().string(), "PATH=/nonexistent", "DISPLAY="});
     EXPECT_EQ(demo.exitCode, 1);
     EXPECT_TRUE(Contains(demo.err, "wpdesk: the tour did not go as it should")) << demo.err;
     EXPECT_TRUE(std::filesystem::is_empty(tmp.Path()));

@@ -1,0 +1,98 @@
+// run: the desktop on the X display, for the person at the screen. The desktop window shows the
+// folders; what the user does in the windows reaches them through the display driver, and the
+// desktop acts on it until the desktop window is closed or SIGINT or SIGTERM asks it to end.
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "commands/commands.h"
+#include "outcome.h"
+#include "screen/screen_session.h"
+#include "screen/stop_signals.h"
+#include "x11drv/x11_driver.h"
+
+namespace desktop {
+namespace {
+
+// Sleeps until the display has input, a program has ended, another process has written to the
+// desktop or a stop is asked for.
+bool WaitForWork(int displayFd, const screen::StopSignals &stop,
+                 const screen::ScreenSession &screen, std::string &error)
+{
+    std::vector<pollfd> fds{{displayFd, POLLIN, 0}, {stop.Descriptor(), POLLIN, 0}};
+    for (int fd : screen.Descriptors())
+        fds.push_back({fd, POLLIN, 0});
+    while (poll(fds.data(), fds.size(), -1) < 0)
+        if (errno != EINTR) {
+            error = std::string("cannot wait for input: ") + std::strerror(errno);
+            return false;
+        }
+    if (fds[0].revents & (POLLERR | POLLHUP)) {
+        error = "the connection to the X display was lost";
+        return false;
+    }
+    return true;
+}
+
+int Run(Session &session, const ParsedCommand &)
+{
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return Failure("no X display to run on: DISPLAY is not set");
+    std::string error;
+    auto driver = x11drv::Driver::Open(display, error);
+    if (!driver)
+        return Failure(error);
+    auto stop = screen::StopSignals::Install(error);
+    if (!stop)
+        return Failure(error);
+    // Goes before the driver: its windows close while the display still shows them.
+    screen::ScreenSession screen(session);
+    if (!screen.OpenDesktop(error))
+        return Failure(error);
+    driver->SetDesktopWindow(session.Windows().Frame(kDesktopFolder));
+    driver->ProcessEvents();
+    while (screen.DesktopOpen() && !stop->Asked()) {
+        if (!WaitForWork(driver->ConnectionFd(), *stop, screen, error))
+            return Failure(error);
+        // What the input and the world changed is shown, and settled in turn, until neither
+        // has more to do.
+        do
+            driver->ProcessEvents();
+        while (screen.Settle());
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+const Command &RunCommand()
+{
+    static const Command command{
+        .syntax = {.name = "run",
+                   .summary = "Shows the desktop on the X display for a person to use.",
+                   .details =
+                       "The desktop window on $DISPLAY shows the folders and the objects of "
+                       "\"Desktop\"; a double-click (or Enter) on a folder opens its window, on "
+                       "an object opens it as the shell does: in its default view, which for a "
+                       "program object is running its program. The right mouse button (or "
+                       "Shift+F10, or the Menu key) on an object offers Open > Settings and Open > "
+                       "Program. Keys "
+                       "held on the keyboard count, so holding the folder-closing key during the "
+                       "double-click closes the folder window.\n\n"
+                       "Programs start in the background; the window that stands for one closes "
+                       "when it ends. The settings notebook is live; closing it saves what was "
+                       "changed in it, over what other wpdesk processes stored meanwhile. Every "
+                       "open reads the object afresh, so a change made by a one-shot command "
+                       "while run is up counts at the next open.\n\n"
+                       "run ends when the desktop window is closed, or at SIGINT (Ctrl-C) or "
+                       "SIGTERM: the windows close and the objects are saved. Without a display "
+                       "it ends at once with exit code 1."},
+        .run = Run};
+    return command;
+}
+
+} // namespace desktop

@@ -1,0 +1,16 @@
+// The folder windows' frames on a screen hear their container's notifications and their pop-up
+// menu's commands: each is subclassed, and what it hears goes to the screen session.
+#pragma once
+
+#include "base/types.h"
+
+namespace desktop::screen {
+
+class ScreenSession;
+
+// The session that folder frames report to from now on; null for none.
+void SetFrameListener(ScreenSession *screen);
+// Subclasses the frame, once; false when it names no window.
+bool ListenToFrame(HWND frame);
+
+} // namespace desktop::screen

@@ -1,0 +1,37 @@
+// The settings notebooks open on the screen. Their pages change the live object as the user
+// clicks; closing a notebook saves what the user changed in it over what the store holds by
+// then, so that a change another process made meanwhile is kept.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session.h"
+
+namespace desktop::screen {
+
+class OpenNotebooks {
+  public:
+    // The notebook `frame` of the live object `obj` has opened (again: nothing new).
+    void Track(WPObject *obj, shell::ObjectId id, HWND frame);
+    bool IsOpenFor(WPObject *obj) const;
+    // Saves the object of each notebook that has closed since; one line per object that could
+    // not be saved. Called before the session releases idle objects.
+    std::vector<std::string> SaveClosed(Session &session);
+
+  private:
+    struct Notebook {
+        WPObject *obj = nullptr;
+        shell::ObjectId id = 0;
+        HWND frame = 0;
+        std::optional<ULONG> flagsAtOpen; // nothing for an object that is no WPTessik
+    };
+    std::vector<Notebook> notebooks_;
+};
+
+// Gives the live object `obj` the folder-close flags the store holds for it now: another process
+// may have changed them since it was restored.
+void RefreshFlags(WPObject *obj, shell::ObjectId id);
+
+} // namespace desktop::screen

@@ -1,0 +1,105 @@
+#include "screen/private_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+extern char **environ;
+
+namespace desktop::screen {
+namespace {
+
+constexpr int kDisplayFd = 3; // where Xvfb writes its display number
+constexpr auto kStartLimit = std::chrono::seconds(20);
+
+void Stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// The display number Xvfb writes once it is ready ("42\n"); empty when it ends or takes too long.
+std::string ReadDisplayNumber(int fd)
+{
+    std::string number;
+    auto limit = std::chrono::steady_clock::now() + kStartLimit;
+    while (std::chrono::steady_clock::now() < limit) {
+        pollfd pfd{fd, POLLIN, 0};
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        limit - std::chrono::steady_clock::now())
+                                        .count());
+        if (poll(&pfd, 1, left < 0 ? 0 : left) < 0 && errno != EINTR)
+            return {};
+        char c;
+        ssize_t n = read(fd, &c, 1);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return {};
+        if (c == '\n')
+            return number;
+        if (c < '0' || c > '9' || number.size() > 8)
+            return {};
+        number += c;
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string &error)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = std::string("cannot start Xvfb: ") + std::strerror(errno);
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kDisplayFd);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words{"Xvfb",      "-displayfd", std::to_string(kDisplayFd),
+                                   "-screen",   "0",          "1024x768x24",
+                                   "-nolisten", "tcp"};
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        error = rc == ENOENT ? "the pictures are taken on Xvfb, which is not installed (Debian "
+                               "package xvfb)"
+                             : std::string("cannot start Xvfb: ") + std::strerror(rc);
+        return nullptr;
+    }
+    std::string number = ReadDisplayNumber(fds[0]);
+    close(fds[0]);
+    if (number.empty()) {
+        Stop(pid);
+        error = "Xvfb did not start";
+        return nullptr;
+    }
+    return std::unique_ptr<PrivateDisplay>(new PrivateDisplay(pid, ":" + number));
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    Stop(pid_);
+}
+
+} // namespace desktop::screen

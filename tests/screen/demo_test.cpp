@@ -1,0 +1,75 @@
+// The tour on a screen: shown on the display there is, or pictured on an X server of its own.
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "desktop_fixture.h"
+#include "screen_user.h"
+
+namespace wpt {
+namespace {
+
+// The width and height in a PNG's header, or nothing for a file that is no PNG.
+std::optional<std::pair<unsigned, unsigned>> PngSize(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char *>(header), sizeof header) ||
+        std::string(reinterpret_cast<char *>(header) + 1, 3) != "PNG")
+        return std::nullopt;
+    auto big = [&](int at) {
+        return unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 |
+               unsigned(header[at + 2]) << 8 | unsigned(header[at + 3]);
+    };
+    return std::pair{big(16), big(20)};
+}
+
+TEST(DemoOnScreen, PicturesEveryStepOnAnXServerOfItsOwn)
+{
+    ScratchDir tmp;
+    const auto pictures = tmp.Path() / "pictures";
+    // Without a display of the user's: the tour starts its own.
+    Outcome demo = RunWpdesk({"demo", "--pictures", pictures.string()}, {},
+                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY="});
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    EXPECT_FALSE(Contains(demo.out, "NOT AS EXPECTED")) << demo.out;
+    std::set<std::string> written;
+    for (const auto &entry : std::filesystem::directory_iterator(pictures)) {
+        written.insert(entry.path().filename().string());
+        EXPECT_EQ(PngSize(entry.path()), (std::pair{1024u, 768u})) << entry.path();
+        EXPECT_TRUE(Contains(demo.out, "Picture: " + entry.path().string() + "\n"));
+    }
+    EXPECT_EQ(written, (std::set<std::string>{"1-folder-before-open.png", "2-folder-after-open.png",
+                                              "3-folder-page-1.png", "4-folder-page-2.png",
+                                              "5-key-list.png"}));
+    // The tour's desktop is gone; the pictures stay.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
+}
+
+TEST(DemoOnScreen, PicturesWithoutXvfbSaySoInOneLine)
+{
+    ScratchDir tmp;
+    Outcome demo = RunWpdesk({"demo", "--pictures", (tmp.Path() / "pictures").string()}, {},
+                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY=", "PATH=/nonexistent"});
+    EXPECT_EQ(demo.exitCode, 1);
+    EXPECT_EQ(demo.err, "wpdesk: the pictures are taken on Xvfb, which is not installed (Debian "
+                        "package xvfb)\n");
+}
+
+TEST(DemoOnScreen, ShowsTheTourOnTheDisplay)
+{
+    X11Session x;
+    ASSERT_TRUE(x.Ready()) << x.Error();
+    ScreenUser user(x);
+    ScratchDir tmp;
+    WpdeskProcess demo({"demo"}, {},
+                       {"TMPDIR=" + tmp.Path().string(), "DISPLAY=" + x.server.Display()});
+    EXPECT_TRUE(user.WaitFor([&] { return user.Window("Programs") != 0; }, 30000))
+        << "the folder window of the tour did not show";
+    Outcome ended = demo.Wait();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_FALSE(Contains(ended.err, "wpdesk:")) << ended.err;
+}
+
+} // namespace
+} // namespace wpt

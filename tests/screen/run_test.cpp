@@ -1,0 +1,313 @@
+// wpdesk run as a person uses it: a real wpdesk process on an X server of the test's own, its
+// windows found in the server's window tree and read through the display list each carries, the
+// person's mouse and keyboard played through XTest.
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "desktop_fixture.h"
+#include "screen_user.h"
+
+namespace wpt {
+namespace {
+
+class RunOnScreen : public DesktopTest {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x_->Ready()) << x_->Error();
+        // The program leaves a file behind, so that the test sees it ran.
+        Create("Clock", "EXENAME=touch;PARAMETERS=" + Ran());
+    }
+
+    void TearDown() override
+    {
+        if (!run_)
+            return;
+        // A failure's picture is taken while the desktop still shows (the server then goes, and
+        // run with it); otherwise run ends as a session manager ends it, and cleanly.
+        if (HasFailure())
+            x_.reset();
+        Outcome ended = End();
+        if (x_) {
+            EXPECT_EQ(ended.exitCode, 0) << ended.err;
+        }
+    }
+
+    std::string Ran() const { return Dir() + "/ran"; }
+
+    void Start()
+    {
+        run_ = std::make_unique<WpdeskProcess>(
+            std::vector<std::string>{"--desktop", Dir(), "run"}, "",
+            std::vector<std::string>{"DISPLAY=" + x_->server.Display()});
+        ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Desktop") != 0; }))
+            << "no desktop window showed";
+    }
+    // SIGTERM, as a session manager ends the desktop.
+    Outcome End()
+    {
+        kill(run_->Pid(), SIGTERM);
+        Outcome ended = run_->Wait();
+        run_.reset();
+        return ended;
+    }
+
+    void OpenPrograms()
+    {
+        if (user_.Window("Programs"))
+            return;
+        ASSERT_TRUE(user_.DoubleClick("Desktop", "Programs"));
+        ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Programs") != 0; }))
+            << "the folder's window did not open";
+    }
+
+    // Double-clicks "Clock" in "Programs" with the keys held, and waits until its program has
+    // run and the window that stood for it has gone with it; whether "Programs" closed.
+    bool OpenClockWith(const std::vector<const char *> &keys)
+    {
+        std::filesystem::remove(Ran());
+        OpenPrograms();
+        for (const char *key : keys)
+            user_.Key(key, true);
+        EXPECT_TRUE(user_.DoubleClick("Programs", "Clock"));
+        for (const char *key : keys)
+            user_.Key(key, false);
+        EXPECT_TRUE(user_.WaitFor([&] { return std::filesystem::exists(Ran()); }))
+            << "the program did not run";
+        EXPECT_TRUE(user_.WaitFor([&] { return user_.Window("Clock") == 0; }))
+            << "the program's window stayed after it ended";
+        return user_.Window("Programs") == 0;
+    }
+
+    // Open > Settings from the record's pop-up menu, on the right button; the notebook's window.
+    unsigned long OpenSettingsFromMenu(const std::string &folder, const std::string &record)
+    {
+        EXPECT_TRUE(user_.Click(folder, ItemKind::Record, record, 3));
+        unsigned long menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Open");
+        EXPECT_TRUE(menu && user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Open")));
+        menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Settings");
+        EXPECT_TRUE(menu && user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Settings")));
+        unsigned long notebook = 0;
+        EXPECT_TRUE(user_.WaitFor([&] {
+            return (notebook = user_.Window(record + " - Settings")) != 0;
+        })) << "no settings notebook showed";
+        return notebook;
+    }
+    // Turns to the "Folder" tab and, with `next`, on to its second page.
+    void TurnToFolderPage(unsigned long notebook, bool next)
+    {
+        ASSERT_TRUE(user_.Click(notebook, *user_.Item(notebook, ItemKind::Tab, "Folder")));
+        ASSERT_TRUE(user_.WaitFor([&] {
+            return user_.Item(notebook, ItemKind::CheckBox, "executing program").has_value();
+        }));
+        if (!next)
+            return;
+        std::optional<DisplayItem> arrow;
+        for (const DisplayItem &item : user_.Items(notebook))
+            if (item.kind == ItemKind::Arrow && item.index == 1)
+                arrow = item;
+        ASSERT_TRUE(arrow);
+        ASSERT_TRUE(user_.Click(notebook, *arrow));
+        ASSERT_TRUE(user_.WaitFor([&] {
+            for (const DisplayItem &item : user_.Items(notebook))
+                if (item.kind == ItemKind::DropDown)
+                    return true;
+            return false;
+        }));
+    }
+
+    // Clicks the check box of the page on top and waits until it shows the tick.
+    void Tick(unsigned long notebook, const std::string &text)
+    {
+        ASSERT_TRUE(user_.Click(notebook, *user_.Item(notebook, ItemKind::CheckBox, text)));
+        ASSERT_TRUE(user_.WaitFor([&] {
+            auto box = user_.Item(notebook, ItemKind::CheckBox, text);
+            return box && (box->state & x11drv::kChecked);
+        })) << text
+            << " shows no tick";
+    }
+
+    std::unique_ptr<X11Session> x_ = std::make_unique<X11Session>();
+    ScreenUser user_{*x_};
+    std::unique_ptr<WpdeskProcess> run_;
+};
+
+TEST_F(RunOnScreen, TheDesktopShowsTheFoldersAndAFolderWindowItsObjects)
+{
+    Start();
+    unsigned long desktop = user_.Window("Desktop");
+    auto programs = user_.Item(desktop, ItemKind::Record, "Programs");
+    ASSERT_TRUE(programs) << "the desktop window shows no folder \"Programs\"";
+    EXPECT_EQ(programs->text2, "folder");
+    // The icon is drawn, once the window is painted: its middle is not the colour of the
+    // container's empty corner.
+    auto container = user_.Item(desktop, ItemKind::Container, "");
+    ASSERT_TRUE(container);
+    const x11drv::Rect &cell = programs->rect, &all = container->rect;
+    EXPECT_TRUE(user_.WaitFor([&] {
+        return x_->Pixel(desktop, cell.x + cell.cx / 2, cell.y + cell.cy / 3) !=
+               x_->Pixel(desktop, all.x + all.cx - 4, all.y + all.cy - 4);
+    })) << "the icon is not drawn";
+    OpenPrograms();
+    auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->text2, "program");
+    // An object another process makes shows in the window that is open.
+    ASSERT_EQ(Run({"create", "WPTessik", "Calendar", "--in", "Programs"}).exitCode, 0);
+    EXPECT_TRUE(user_.WaitFor([&] {
+        return user_.Item(user_.Window("Programs"), ItemKind::Record, "Calendar").has_value();
+    })) << "the folder window shows what the store held before";
+}
+
+TEST_F(RunOnScreen, HoldingShiftDuringADoubleClickClosesTheFolderAndTheProgramRuns)
+{
+    Start();
+    const struct {
+        const char *name;
+        std::vector<const char *> keys;
+        bool closes;
+    } cases[] = {
+        {"no key", {}, false},
+        {"left Shift", {"Shift_L"}, true},
+        {"right Shift", {"Shift_R"}, true},
+        {"F12, not the key", {"F12"}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OpenClockWith(c.keys), c.closes) << c.name;
+}
+
+TEST_F(RunOnScreen, F12PickedInTheListWithTheMouseIsTheKeyFromThenOn)
+{
+    Start();
+    OpenPrograms();
+    unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
+    ASSERT_TRUE(notebook);
+    TurnToFolderPage(notebook, true);
+    std::optional<DisplayItem> box;
+    for (const DisplayItem &item : user_.Items(notebook))
+        if (item.kind == ItemKind::DropDown)
+            box = item;
+    ASSERT_TRUE(user_.Click(notebook, *box));
+    unsigned long list = user_.WaitForWindowShowing(ItemKind::ListItem, "F12");
+    ASSERT_TRUE(list) << "the list did not drop down";
+    ASSERT_TRUE(user_.Click(list, *user_.Item(list, ItemKind::ListItem, "F12")));
+    EXPECT_TRUE(user_.WaitFor([&] { return KeyEntry() == Bytes(0x2B); }))
+        << "the profile does not hold F12";
+    user_.Close(notebook);
+    ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Clock - Settings") == 0; }));
+
+    EXPECT_TRUE(OpenClockWith({"F12"})) << "F12 held";
+    EXPECT_FALSE(OpenClockWith({"Shift_L"})) << "Shift held";
+}
+
+TEST_F(RunOnScreen, TickedOpeningSettingsNotebookClosesTheFolderWhenSettingsOpensFromTheMenu)
+{
+    Start();
+    OpenPrograms();
+    unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
+    ASSERT_TRUE(notebook);
+    ASSERT_TRUE(user_.Window("Programs")) << "nothing is ticked yet";
+    TurnToFolderPage(notebook, false);
+    Tick(notebook, "opening settings notebook");
+    user_.Close(notebook);
+    // Closing the notebook saved the object.
+    EXPECT_TRUE(user_.WaitFor([&] { return StoredFlags("Clock") == Bytes(1); }));
+
+    OpenPrograms();
+    EXPECT_TRUE(OpenSettingsFromMenu("Programs", "Clock"));
+    EXPECT_TRUE(user_.WaitFor([&] { return user_.Window("Programs") == 0; }))
+        << "the folder stayed open";
+}
+
+TEST_F(RunOnScreen, TheMenuComesOnShiftF10AsOnTheRightButton)
+{
+    Start();
+    OpenPrograms();
+    ASSERT_TRUE(user_.Click("Programs", ItemKind::Record, "Clock")); // selects it
+    ASSERT_TRUE(user_.WaitFor([&] {
+        auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
+        return clock && (clock->state & x11drv::kSelected);
+    }));
+    user_.Key("Shift_L", true);
+    user_.Key("F10", true);
+    user_.Key("F10", false);
+    user_.Key("Shift_L", false);
+    unsigned long menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Open");
+    ASSERT_TRUE(menu) << "no pop-up menu showed";
+    ASSERT_TRUE(user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "Open")));
+    EXPECT_TRUE(user_.WaitForWindowShowing(ItemKind::MenuItem, "Program"))
+        << "Open offers no Program";
+}
+
+TEST_F(RunOnScreen, F12AutoRepeatingDoesNotChangeTheResult)
+{
+    ASSERT_EQ(Run({"key", "F12"}).exitCode, 0);
+    Start();
+    // The key's presses repeat while it is held, as the keyboard repeats them.
+    EXPECT_TRUE(OpenClockWith({"F12", "F12", "F12"})) << "F12 held and repeating";
+    EXPECT_FALSE(OpenClockWith({})) << "after F12 is released";
+    EXPECT_TRUE(OpenClockWith({"F12", "F12"})) << "F12 held again";
+}
+
+TEST_F(RunOnScreen, AOneShotSettingsWhileRunIsUpIsSeenByTheNextOpen)
+{
+    Start();
+    EXPECT_FALSE(OpenClockWith({}));
+    Outcome settings = Run({"settings", "Clock", "--close-on-run", "on"});
+    ASSERT_EQ(settings.exitCode, 0) << settings.err;
+    EXPECT_TRUE(OpenClockWith({}));
+}
+
+TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
+{
+    Start();
+    OpenPrograms();
+    unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
+    ASSERT_TRUE(notebook);
+    TurnToFolderPage(notebook, false);
+    Tick(notebook, "executing program");
+    Outcome ended = End();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(2)) << "the notebook's change was lost";
+    EXPECT_FALSE(user_.Window("Desktop"));
+    // The write lock is free: a command that writes does not wait.
+    EXPECT_EQ(Run({"--wait", "0", "key", "F5"}).exitCode, 0);
+}
+
+TEST_F(RunOnScreen, WithoutADisplayRunEndsAtOnceWithOneLine)
+{
+    Outcome run = RunWpdesk({"--desktop", Dir(), "run"}, "", {"DISPLAY="});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "wpdesk: no X display to run on: DISPLAY is not set\n");
+}
+
+TEST_F(RunOnScreen, StartsOnADesktopOfAThousandObjects)
+{
+    // Copies of "Clock", stored as wpdesk stores it.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    const char *copies = "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE "
+                         "i < 1000) "
+                         "INSERT INTO objects (id, class, title, folder) SELECT o.id + n.i - 1, "
+                         "o.class, 'Object ' || n.i, o.folder FROM n, objects o "
+                         "WHERE o.title = 'Clock';"
+                         "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE "
+                         "i < 1000) "
+                         "INSERT INTO object_state (object, class, key, value) SELECT s.object + "
+                         "n.i - 1, s.class, s.key, s.value FROM n, object_state s JOIN objects o "
+                         "ON s.object = o.id WHERE o.title = 'Clock';";
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, copies, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+    Start();
+    OpenPrograms();
+    EXPECT_TRUE(user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock"));
+    EXPECT_TRUE(OpenClockWith({"Shift_L"}));
+}
+
+} // namespace
+} // namespace wpt

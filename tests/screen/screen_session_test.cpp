@@ -1,0 +1,224 @@
+// The screen session as a display driver reaches it: records opened and menus asked for through
+// the window system's host API, on a desktop that wpdesk processes made and change meanwhile.
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "desktop_fixture.h"
+#include "notebook_view.h"
+#include "screen/screen_session.h"
+#include "session.h"
+#include "shell/shell_host.h"
+#include "win/win_host.h"
+#include "wptessik_access.h"
+
+namespace wpt {
+namespace {
+
+using desktop::screen::ScreenSession;
+using namespace std::chrono_literals;
+
+class ScreenSessionTest : public DesktopTest {
+  protected:
+    void SetUp() override
+    {
+        // This process is no wpdesk, which finds the library it comes with beside itself: the
+        // desktop gets a copy of its own (a build folder's path would stand for wpdesk's).
+        const std::string module = Dir() + "/wptessik.so";
+        std::filesystem::copy_file(WPTESSIK_MODULE, module);
+        Outcome registered = Run({"register", "WPTessik", module});
+        ASSERT_EQ(registered.exitCode, 0) << registered.err;
+        Create("Clock", "EXENAME=true");
+        Create("Sleeper", "EXENAME=sleep;PARAMETERS=30");
+        Outcome desk =
+            Run({"create", "WPTessik", "Note", "--in", "Desktop", "--setup", "EXENAME=true"});
+        ASSERT_EQ(desk.exitCode, 0) << desk.err;
+        std::string error;
+        session_ = desktop::Session::Open({.directory = Dir()}, error);
+        ASSERT_TRUE(session_) << error;
+        screen_ = std::make_unique<ScreenSession>(*session_);
+        ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
+    }
+
+    void TearDown() override
+    {
+        // The programs the tests started are not the test's to leave running.
+        for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
+            if (pid_t pid = shell::ProcessOfView(frame))
+                kill(pid, SIGTERM);
+        screen_.reset();
+        session_.reset();
+    }
+
+    static HWND Frame(const std::string &title)
+    {
+        for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
+            if (auto info = win::host::QueryWindowInfo(hwnd); info && info->text == title)
+                return hwnd;
+        return 0;
+    }
+    static HWND Container(const std::string &folder)
+    {
+        return WinWindowFromID(Frame(folder), FID_CLIENT);
+    }
+    static std::vector<std::pair<std::string, std::string>> Records(const std::string &folder)
+    {
+        std::vector<std::pair<std::string, std::string>> shown;
+        if (auto info = win::host::QueryContainer(Container(folder)))
+            for (const auto &record : info->records)
+                shown.emplace_back(record.title, record.icon);
+        return shown;
+    }
+    static LONG Index(const std::string &folder, const std::string &title)
+    {
+        auto records = Records(folder);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].first == title)
+                return static_cast<LONG>(i);
+        ADD_FAILURE() << "no record " << title << " in " << folder;
+        return -1;
+    }
+    // A double-click on the record, as the driver reports it.
+    static void DoubleClick(const std::string &folder, const std::string &title)
+    {
+        EXPECT_TRUE(win::host::EnterRecord(Container(folder), Index(folder, title), false));
+    }
+    // The record's pop-up menu, and the pick of `command` in it.
+    void Pick(const std::string &folder, const std::string &title, USHORT command)
+    {
+        ASSERT_TRUE(win::host::RecordMenu(Container(folder), Index(folder, title), false));
+        HWND menu = win::host::QueryActive();
+        ASSERT_TRUE(win::host::QueryMenu(menu)) << "no pop-up menu is active";
+        ASSERT_TRUE(win::host::PickMenuItem(menu, command));
+    }
+    void OpenPrograms()
+    {
+        DoubleClick("Desktop", "Programs");
+        ASSERT_TRUE(Frame("Programs")) << "the folder's window did not open";
+    }
+    // Settles as the event loop does when a program ends, until `done` or a limit.
+    template <typename Done> bool SettleUntil(Done done)
+    {
+        auto limit = std::chrono::steady_clock::now() + 10s;
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            std::vector<pollfd> fds;
+            for (int fd : screen_->Descriptors())
+                fds.push_back({fd, POLLIN, 0});
+            poll(fds.data(), fds.size(), 100);
+            screen_->Settle();
+        }
+        return done();
+    }
+
+    std::unique_ptr<desktop::Session> session_;
+    std::unique_ptr<ScreenSession> screen_;
+};
+
+TEST_F(ScreenSessionTest, TheDesktopWindowShowsTheFoldersAFolderWindowItsObjectsAsTheStoreHoldsThem)
+{
+    using Shown = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(Records("Desktop"), (Shown{{"Programs", "folder"}, {"Note", "program"}}));
+    OpenPrograms();
+    EXPECT_EQ(Records("Programs"), (Shown{{"Clock", "program"}, {"Sleeper", "program"}}));
+    // What other processes change meanwhile shows as soon as they have written it.
+    ASSERT_EQ(Run({"folder", "Games"}).exitCode, 0);
+    ASSERT_EQ(Run({"delete", "Sleeper"}).exitCode, 0);
+    EXPECT_TRUE(SettleUntil([&] {
+        return Records("Desktop") ==
+                   Shown{{"Programs", "folder"}, {"Games", "folder"}, {"Note", "program"}} &&
+               Records("Programs") == Shown{{"Clock", "program"}};
+    })) << "the windows show what the store held before";
+}
+
+TEST_F(ScreenSessionTest, ShiftHeldDuringADoubleClickClosesTheFolderAndRunsTheProgram)
+{
+    struct Case {
+        const char *name;
+        std::optional<LONG> key;
+        bool closes;
+    } cases[] = {
+        {"no key", std::nullopt, false}, {"Shift", VK_SHIFT, true}, {"F12", VK_F12, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPrograms();
+        if (c.key)
+            win::host::PressKey(*c.key);
+        DoubleClick("Programs", "Clock");
+        if (c.key)
+            win::host::ReleaseKey(*c.key);
+        EXPECT_EQ(Frame("Programs") == 0, c.closes);
+        HWND view = Frame("Clock");
+        ASSERT_TRUE(view) << "the program's running view did not open";
+        EXPECT_TRUE(shell::ProcessOfView(view));
+        // The view goes with its program.
+        EXPECT_TRUE(SettleUntil([&] { return !WinIsWindow(0, view); }));
+    }
+}
+
+TEST_F(ScreenSessionTest, TheMenuOpensSettingsAndTheNotebookSavesWhatTheUserChangedOnClosing)
+{
+    OpenPrograms();
+    Pick("Programs", "Clock", desktop::screen::kOpenSettings);
+    HWND frame = win::host::QueryActive();
+    HWND notebook = desktop::NotebookOf(frame);
+    ASSERT_TRUE(notebook) << "Open > Settings opened no notebook";
+    auto pages = desktop::NotebookPages(notebook);
+    auto folderTab = desktop::FindTab(pages, "Folder");
+    ASSERT_TRUE(folderTab);
+    HWND page = desktop::TurnToPage(notebook, pages[*folderTab].id);
+    HWND box = 0;
+    for (HWND child : win::host::QueryChildren(page))
+        if (win::host::QueryWindowInfo(child)->text == desktop::kCloseOnRunText)
+            box = child;
+    ASSERT_TRUE(win::host::Click(box));
+    // Meanwhile another process ticks the other option of the same object.
+    Outcome other = Run({"settings", "Clock", "--close-on-settings", "on"});
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(1));
+    WinSendMsg(frame, WM_CLOSE, 0, 0);
+    screen_->Settle();
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(3)) << "both changes are kept";
+
+    // Both options on: Open > Settings closes the folder, Open > Program too.
+    for (USHORT command : {desktop::screen::kOpenSettings, desktop::screen::kOpenProgram}) {
+        SCOPED_TRACE(command);
+        OpenPrograms();
+        Pick("Programs", "Clock", command);
+        EXPECT_FALSE(Frame("Programs"));
+        screen_->Settle();
+    }
+}
+
+TEST_F(ScreenSessionTest, AChangeAnotherProcessMakesIsSeenByTheNextOpenOfALiveObject)
+{
+    OpenPrograms();
+    DoubleClick("Programs", "Sleeper");
+    ASSERT_TRUE(Frame("Sleeper")) << "the program did not start";
+    screen_->Settle();
+    ASSERT_TRUE(Frame("Programs"));
+    // The object stays live with its running view; another process changes it.
+    Outcome other = Run({"settings", "Sleeper", "--close-on-run", "on"});
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+    DoubleClick("Programs", "Sleeper");
+    EXPECT_FALSE(Frame("Programs")) << "the open used what the object held before the change";
+}
+
+TEST_F(ScreenSessionTest, AnObjectDeletedMeanwhileIsReportedAndNothingOpens)
+{
+    OpenPrograms();
+    ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0);
+    testing::internal::CaptureStderr();
+    DoubleClick("Programs", "Clock");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(err, "cannot open \"Clock\"")) << err;
+    EXPECT_FALSE(Frame("Clock"));
+    EXPECT_TRUE(Frame("Programs"));
+}
+
+} // namespace
+} // namespace wpt

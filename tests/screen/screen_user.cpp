@@ -1,0 +1,132 @@
+#include "screen_user.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace wpt {
+namespace {
+
+// A click this long after the last one (by the server's clock) starts no double-click with it.
+constexpr unsigned long kAfterEarlierClicksMs = 600;
+constexpr unsigned long kDoubleClickGapMs = 40;
+
+} // namespace
+
+unsigned long ScreenUser::Window(const std::string &title) const
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    unsigned long found = 0;
+    if (!XQueryTree(x_.user, DefaultRootWindow(x_.user), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = count; i-- > 0 && !found;) // topmost first
+        if (x_.Viewable(children[i]) && x_.Property(children[i], "WM_NAME") == title)
+            found = children[i];
+    if (children)
+        XFree(children);
+    return found;
+}
+
+unsigned long ScreenUser::WindowShowing(const std::function<bool(const DisplayItem &)> &match) const
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    unsigned long found = 0;
+    if (!XQueryTree(x_.user, DefaultRootWindow(x_.user), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = count; i-- > 0 && !found;)
+        if (x_.Viewable(children[i]))
+            for (const DisplayItem &item : Items(children[i]))
+                if (match(item))
+                    found = children[i];
+    if (children)
+        XFree(children);
+    return found;
+}
+
+std::vector<DisplayItem> ScreenUser::Items(unsigned long window) const
+{
+    auto items = x11drv::ParseDisplayList(x_.Property(window, "_WP_DISPLAY_LIST"));
+    return items ? *items : std::vector<DisplayItem>();
+}
+
+std::optional<DisplayItem> ScreenUser::Item(unsigned long window, ItemKind kind,
+                                            const std::string &text) const
+{
+    for (const DisplayItem &item : Items(window))
+        if (item.kind == kind && item.text == text)
+            return item;
+    return std::nullopt;
+}
+
+bool ScreenUser::WaitFor(const std::function<bool()> &done, int limitMs)
+{
+    return x_.WaitFor(done, limitMs);
+}
+
+unsigned long ScreenUser::WaitForWindowShowing(ItemKind kind, const std::string &text)
+{
+    unsigned long window = 0;
+    WaitFor([&] {
+        window = WindowShowing(
+            [&](const DisplayItem &item) { return item.kind == kind && item.text == text; });
+        return window != 0;
+    });
+    return window;
+}
+
+std::pair<int, int> ScreenUser::Centre(unsigned long window, const DisplayItem &item) const
+{
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x_.user, window, DefaultRootWindow(x_.user),
+                          item.rect.x + item.rect.cx / 2, item.rect.y + item.rect.cy / 2, &x, &y,
+                          &child);
+    return {x, y};
+}
+
+bool ScreenUser::Click(unsigned long window, const DisplayItem &item, unsigned button)
+{
+    x_.Click(Centre(window, item), button, kAfterEarlierClicksMs);
+    return true;
+}
+
+bool ScreenUser::Click(const std::string &title, ItemKind kind, const std::string &text,
+                       unsigned button)
+{
+    std::optional<DisplayItem> item;
+    unsigned long window = 0;
+    if (!WaitFor([&] { return (window = Window(title)) && (item = Item(window, kind, text)); }))
+        return false;
+    return Click(window, *item, button);
+}
+
+bool ScreenUser::DoubleClick(const std::string &title, const std::string &record)
+{
+    std::optional<DisplayItem> item;
+    unsigned long window = 0;
+    if (!WaitFor([&] {
+            return (window = Window(title)) && (item = Item(window, ItemKind::Record, record));
+        }))
+        return false;
+    auto at = Centre(window, *item);
+    x_.Click(at, 1, kAfterEarlierClicksMs);
+    x_.Click(at, 1, kDoubleClickGapMs);
+    XSync(x_.user, False);
+    return true;
+}
+
+void ScreenUser::Close(unsigned long window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x_.user, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_.user, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_.user, window, False, NoEventMask, &event);
+    XSync(x_.user, False);
+}
+
+} // namespace wpt
