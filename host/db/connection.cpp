@@ -212,6 +212,11 @@ bool Connection::ReadOnly() const
 
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
+bool Connection::InWriteTransaction() const
+{
+    return sqlite3_txn_state(db_.get(), "main") == SQLITE_TXN_WRITE;
+}
+
 std::string Connection::LastError() const
 {
     if (auto damage = DamageOf(db_.get()))

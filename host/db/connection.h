@@ -59,6 +59,8 @@ class Connection {
     bool ReadOnly() const;
     // True between BEGIN and COMMIT: what is read then may not be committed yet.
     bool InTransaction() const;
+    // True while a transaction holds the database's write lock.
+    bool InWriteTransaction() const;
     // Why the last call failed; for a file found damaged, the damage.
     std::string LastError() const;
     // SQLite's primary result code of the last call.
