@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string_view>
 
-#include "db/connection.h"
 #include "db/transaction.h"
 
 namespace desktop
@@ -118,7 +117,8 @@ std::string DamagedDesktop(const std::filesystem::path &file, const std::string 
            "desktop from a copy";
 }
 
-FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error)
+FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
+                           std::optional<db::Connection> *reader)
 {
     if (auto refusal = NoFileForADesktop(file)) {
         error = *refusal;
@@ -163,6 +163,8 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
                 std::to_string(mark->layoutVersion) + ")";
         return FileCheck::kRefused;
     }
+    if (reader)
+        *reader = std::move(conn);
     return FileCheck::kDesktop;
 }
 
