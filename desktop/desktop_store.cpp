@@ -83,8 +83,8 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
     }
     if (make && !MakeDirectory(directory, error))
         return nullptr;
-    std::optional<db::Connection> reader; // open until the desktop's own connection is
-    FileCheck check = CheckDesktopFile(file, error, &reader);
+    std::optional<db::Connection> conn;
+    FileCheck check = CheckDesktopFile(file, error, &conn);
     if (check == FileCheck::kRefused || check == FileCheck::kDamaged)
         return nullptr;
     bool made = check == FileCheck::kEmpty;
@@ -94,8 +94,10 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
     }
     if (made && !MakeDesktop(file, classLibrary, error))
         return nullptr;
-    auto conn = db::Connection::Open(file.string(), &error);
-    reader.reset();
+    if (made)
+        conn = db::Connection::Open(file.string(), &error);
+    else if (!conn->KeepLog(file.string(), &error))
+        conn.reset();
     if (!conn)
         return nullptr;
     // The profile and the objects are worked on through the desktop's own connection, so that a
