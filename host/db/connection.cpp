@@ -83,9 +83,8 @@ void Connection::Close::operator()(sqlite3 *db) const
         return;
     const char *file = sqlite3_db_filename(db, "main");
     std::error_code ec;
-    auto log = file && *file && keepsLog
-                   ? std::filesystem::file_size(std::string(file) + "-wal", ec)
-                   : 0;
+    auto log =
+        file && *file && keepsLog ? std::filesystem::file_size(std::string(file) + "-wal", ec) : 0;
     if (keepsLog && (DamageOf(db) || (!ec && log >= kLongLog)))
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
@@ -137,9 +136,8 @@ std::optional<Connection> Connection::OpenUnchanged(const std::string &path, std
         return OpenReadOnly(path, error, code);
     auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE, error, code);
     // The last connection to a file in write-ahead-log mode folds the log in as it closes.
-    if (conn &&
-        sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
-            SQLITE_OK) {
+    if (conn && sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
+                    SQLITE_OK) {
         if (error)
             *error = path + ": " + conn->LastError();
         if (code)
