@@ -44,7 +44,9 @@ class Session
     std::optional<WriteLock> LockForWriting(std::string &error);
 
     // The stored object, live: restored from the store unless a view of it is open already.
-    WPObject *Object(const shell::ObjectRecord &record, std::string &error);
+    // With `stored`, its state as it was read with `record`, which is then not read again.
+    WPObject *Object(const shell::ObjectRecord &record, std::string &error,
+                     const shell::SavedValues *stored = nullptr);
     // The stored object as the store holds it now, for a command that changes it under the write
     // lock: a live copy is released first (its views close, as they show what it held) and the
     // object is restored again, so that a change another process made since is kept.
