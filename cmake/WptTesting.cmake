@@ -2,14 +2,16 @@
 # in a process of its own.
 #
 # Tests are built for compile time: without optimisation, and with one precompiled header of
-# GoogleTest and GoogleMock shared by every test executable (it is built once, by
-# wpt_test_pch, with the flags every test executable has).
+# GoogleTest and GoogleMock, and of the standard headers the tests read beside them, shared by
+# every test executable (it is built once, by wpt_test_pch, with the flags every test executable
+# has).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 add_executable(wpt_test_pch ${CMAKE_CURRENT_LIST_DIR}/test_pch_main.cpp)
 target_link_libraries(wpt_test_pch PRIVATE GTest::gtest GTest::gmock)
-target_precompile_headers(wpt_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+target_precompile_headers(wpt_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <chrono> <filesystem>
+                          <optional> <thread>)
 
 function(wpt_add_test name)
   add_executable(${name} ${ARGN})

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <string_view>
 
-#include "db/connection.h"
 #include "db/transaction.h"
 
 namespace desktop
@@ -28,9 +27,11 @@ constexpr const char *kMakeDesktop = "PRAGMA application_id = 1464878187;"
                                      "INSERT INTO folders (name) VALUES ('Desktop'), ('Programs')";
 static_assert(kApplicationId == 1464878187);
 constexpr std::string_view kRegisterClass = "INSERT INTO classes (name, module) VALUES (?1, ?2)";
-constexpr std::string_view kReadMark = "SELECT (SELECT application_id FROM pragma_application_id),"
-                                       " (SELECT user_version FROM pragma_user_version),"
-                                       " (SELECT count(*) FROM sqlite_schema)";
+// The mark is two numbers of the file's header, each read by a pragma of its own; the tables are
+// counted only to tell the user what a file that is no desktop holds.
+constexpr std::string_view kReadApplicationId = "PRAGMA application_id";
+constexpr std::string_view kReadLayoutVersion = "PRAGMA user_version";
+constexpr std::string_view kCountTables = "SELECT count(*) FROM sqlite_schema";
 // The problems the full check reports, at most; a file damaged further says so by then.
 constexpr const char *kIntegrityCheck = "PRAGMA integrity_check(100)";
 
@@ -40,12 +41,29 @@ struct Mark {
     std::int64_t tables = 0;
 };
 
-std::optional<Mark> ReadMark(db::Connection &conn)
+std::optional<std::int64_t> ReadNumber(db::Connection &conn, std::string_view sql)
 {
-    auto stmt = conn.Prepare(kReadMark);
+    auto stmt = conn.Prepare(sql);
     if (!stmt || stmt->Step() != db::StepResult::Row)
         return std::nullopt;
-    return Mark{stmt->IntColumn(0), stmt->IntColumn(1), stmt->IntColumn(2)};
+    return stmt->IntColumn(0);
+}
+
+// Nothing when the file cannot be read, with SQLite's result `code` and `why`.
+std::optional<Mark> ReadMark(db::Connection &conn, int &code, std::string &why)
+{
+    db::ReadTransaction snapshot(conn); // the numbers of one moment
+    auto applicationId = ReadNumber(conn, kReadApplicationId);
+    auto layoutVersion = applicationId ? ReadNumber(conn, kReadLayoutVersion) : std::nullopt;
+    auto tables = applicationId == kApplicationId || !layoutVersion
+                      ? std::optional<std::int64_t>(0)
+                      : ReadNumber(conn, kCountTables);
+    if (!applicationId || !layoutVersion || !tables) {
+        code = conn.LastErrorCode();
+        why = conn.LastError();
+        return std::nullopt;
+    }
+    return Mark{*applicationId, *layoutVersion, *tables};
 }
 
 // Why the file cannot be read, as the user is told it.
@@ -118,7 +136,8 @@ std::string DamagedDesktop(const std::filesystem::path &file, const std::string 
            "desktop from a copy";
 }
 
-FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error)
+FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
+                           std::optional<db::Connection> *opened)
 {
     if (auto refusal = NoFileForADesktop(file)) {
         error = *refusal;
@@ -141,17 +160,13 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
     }
     std::string why;
     int code = SQLITE_OK;
-    auto conn = db::Connection::OpenReadOnly(file.string(), &why, &code);
-    auto mark = conn ? ReadMark(*conn) : std::nullopt;
-    if (!mark) {
-        if (conn) {
-            code = conn->LastErrorCode();
-            why = conn->LastError();
-        } else {
-            why = why.substr(file.string().size() + 2); // without the leading "FILE: "
-        }
+    auto conn = opened ? db::Connection::OpenUnchanged(file.string(), &why, &code)
+                       : db::Connection::OpenReadOnly(file.string(), &why, &code);
+    if (!conn)
+        why = why.substr(file.string().size() + 2); // without the leading "FILE: "
+    auto mark = conn ? ReadMark(*conn, code, why) : std::nullopt;
+    if (!mark)
         return Unreadable(file, code, why, error);
-    }
     if (mark->applicationId != kApplicationId) {
         error = file.string() + " is not a desktop: " +
                 (mark->tables == 0 ? "it is an empty database, or no database at all"
@@ -163,6 +178,8 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
                 std::to_string(mark->layoutVersion) + ")";
         return FileCheck::kRefused;
     }
+    if (opened)
+        *opened = std::move(conn);
     return FileCheck::kDesktop;
 }
 
@@ -202,9 +219,11 @@ bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibr
         return false;
     }
     // Read inside the transaction: two processes making the same new desktop take turns.
-    auto mark = ReadMark(*conn);
+    int code = SQLITE_OK;
+    std::string why;
+    auto mark = ReadMark(*conn, code, why);
     if (!mark) {
-        error = "cannot make a new desktop: " + conn->LastError();
+        error = "cannot make a new desktop: " + why;
         return false;
     }
     if (mark->applicationId == kApplicationId)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "db/connection.h"
+
 namespace desktop
 {
 
@@ -21,7 +23,11 @@ enum class FileCheck {
 // Looks at the file without writing to it, so that a file that is refused stays as it was. Only
 // what takes the same time for any desktop is looked at: the file is a whole database of the
 // desktop's layout. Damage inside is found by the command that meets it, or by FindDamage.
-FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error);
+// With `opened`, the file is looked at through a connection that can go on to write
+// (db::Connection::OpenUnchanged), left there for the caller when the file is a desktop: the
+// process then opens the file and reads its log and schema once.
+FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
+                           std::optional<db::Connection> *opened = nullptr);
 
 // Every page, row and index of the desktop read and checked: the problems found, one a line;
 // none for a whole desktop. Nothing, with `error` set, when the file cannot be read.

@@ -56,21 +56,6 @@ std::string NoDesktop(const std::filesystem::path &directory)
            "register)";
 }
 
-// Commands that only read see whether there is a desktop without making anything.
-bool MakesNothing(const std::filesystem::path &directory, const std::filesystem::path &file,
-                  std::string &error)
-{
-    std::error_code ec;
-    if (!std::filesystem::is_directory(directory, ec)) {
-        error = NoDesktop(directory);
-        return false;
-    }
-    FileCheck check = CheckDesktopFile(file, error);
-    if (check == FileCheck::kEmpty)
-        error = NoDesktop(directory);
-    return check == FileCheck::kDesktop;
-}
-
 } // namespace
 
 DesktopStore::DesktopStore(std::filesystem::path directory, std::filesystem::path file,
@@ -90,28 +75,59 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
                                                  std::string &error)
 {
     std::filesystem::path file = directory / kDatabaseName;
-    if (!make && !MakesNothing(directory, file, error))
+    // Commands that only read see whether there is a desktop without making anything.
+    std::error_code ec;
+    if (!make && !std::filesystem::is_directory(directory, ec)) {
+        error = NoDesktop(directory);
         return nullptr;
-    if (!MakeDirectory(directory, error))
+    }
+    if (make && !MakeDirectory(directory, error))
         return nullptr;
-    FileCheck check = CheckDesktopFile(file, error);
+    std::optional<db::Connection> conn;
+    FileCheck check = CheckDesktopFile(file, error, &conn);
     if (check == FileCheck::kRefused || check == FileCheck::kDamaged)
         return nullptr;
     bool made = check == FileCheck::kEmpty;
+    if (made && !make) {
+        error = NoDesktop(directory);
+        return nullptr;
+    }
     if (made && !MakeDesktop(file, classLibrary, error))
         return nullptr;
-    auto conn = db::Connection::Open(file.string(), &error);
+    if (made)
+        conn = db::Connection::Open(file.string(), &error);
+    else if (!conn->KeepLog(file.string(), &error))
+        conn.reset();
     if (!conn)
         return nullptr;
-    if (!PrfSetUserProfileLocation(file.c_str(), &error))
+    // The profile and the objects are worked on through the desktop's own connection, so that a
+    // command's changes to all of them are committed at once (see BeginChanges).
+    if (!PrfSetUserProfileLocation(file.c_str(), conn->Share(), &error))
         return nullptr;
-    // The objects are worked on by this thread alone, through the desktop's own connection.
     if (!shell::SetObjectStore(file.c_str(), conn->Share(), &error)) {
         PrfSetUserProfileLocation(nullptr);
         return nullptr;
     }
     return std::unique_ptr<DesktopStore>(
         new DesktopStore(directory, std::move(file), std::move(*conn), made));
+}
+
+std::unique_ptr<db::Transaction> DesktopStore::BeginChanges()
+{
+    // On a file that cannot be written the transaction would only read: each write then fails
+    // on its own, with its cause.
+    auto changes = std::make_unique<db::Transaction>(conn_);
+    if (!*changes || !conn_.InWriteTransaction())
+        return nullptr;
+    return changes;
+}
+
+bool DesktopStore::CommitChanges(std::unique_ptr<db::Transaction> changes, std::string &error)
+{
+    if (!changes || changes->Commit())
+        return true;
+    error = "cannot store the changes: " + conn_.LastError();
+    return false;
 }
 
 std::vector<ClassEntry> DesktopStore::Classes()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/transaction.h"
 
 namespace desktop
 {
@@ -46,6 +47,16 @@ class DesktopStore
     bool AddFolder(const std::string &name, std::string &error);
     // Removes the folder's row; the caller makes sure no object is in it.
     bool DeleteFolder(const std::string &name, std::string &error);
+
+    // A transaction for a command's changes, begun after the desktop's write lock is taken:
+    // every change made through this process's connections to the desktop (objects, profile,
+    // folders, classes) is committed with it at once, with one sync, and a process killed before
+    // the commit leaves every value as it was. Null when it cannot begin (a desktop that cannot
+    // be written); each change is then committed on its own, as it would be without it.
+    std::unique_ptr<db::Transaction> BeginChanges();
+    // Commits the changes (nothing to do for null); false, with `error` saying why, when they
+    // could not be stored.
+    bool CommitChanges(std::unique_ptr<db::Transaction> changes, std::string &error);
 
     // SQLite found the desktop's file damaged while this process worked on it: nothing more is
     // written to it.

@@ -76,8 +76,8 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::s
 {
     LineWords read = ReadWords(line);
     if (read.openQuote) {
-        error = std::string("the line ends inside ") +
-                (read.openQuote == '\'' ? "single" : "double") + " quotes";
+        error = read.openQuote == '\'' ? "the line ends inside single quotes"
+                                       : "the line ends inside double quotes";
         return std::nullopt;
     }
     if (read.openEscape) {

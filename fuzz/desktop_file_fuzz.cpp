@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // As list reads them: folder by folder, through the indexes.
         if (auto folders = shell::FoldersOfObjects())
             for (const std::string &folder : *folders)
-                shell::ForEachObjectIn(folder, [](const shell::ObjectRecord &) {});
+                shell::ForEachObjectIn(
+                    folder, [](const shell::ObjectRecord &, const shell::SavedValues &) {});
     }
     return 0;
 }

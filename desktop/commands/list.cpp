@@ -34,11 +34,13 @@ void WriteFolderClose(JsonWriter &json, WPObject *obj)
     json.Key("running").Bool(*flags & FOLDERCLOSE_ON_RUN).EndObject();
 }
 
-void WriteObject(JsonWriter &json, Session &session, const shell::ObjectRecord &record)
+void WriteObject(JsonWriter &json, Session &session, const shell::ObjectRecord &record,
+                 const shell::SavedValues &stored)
 {
     json.BeginObject().Key("title").String(record.title).Key("class").String(record.className);
     std::string error;
-    WPObject *obj = LoadClass(record.className, error) ? session.Object(record, error) : nullptr;
+    WPObject *obj =
+        LoadClass(record.className, error) ? session.Object(record, error, &stored) : nullptr;
     json.Key("error");
     obj ? json.Null() : json.String(error);
     std::string program = obj ? Program(obj) : "";
@@ -50,7 +52,8 @@ void WriteObject(JsonWriter &json, Session &session, const shell::ObjectRecord &
     session.ReleaseIdleObjects();
 }
 
-void PrintObject(Session &session, const shell::ObjectRecord &record)
+void PrintObject(Session &session, const shell::ObjectRecord &record,
+                 const shell::SavedValues &stored)
 {
     std::cout << "  " << Quoted(record.title) << "  (" << text::Printable(record.className)
               << ")\n";
@@ -59,7 +62,7 @@ void PrintObject(Session &session, const shell::ObjectRecord &record)
         std::cout << "      " << error << "\n";
         return;
     }
-    WPObject *obj = session.Object(record, error);
+    WPObject *obj = session.Object(record, error, &stored);
     if (!obj) {
         std::cout << "      cannot be restored: " << error << "\n";
         return;
@@ -97,8 +100,9 @@ int Run(Session &session, const ParsedCommand &command)
             .BeginArray();
         for (const std::string &folder : folders) {
             json.BeginObject().Key("name").String(folder).Key("objects").BeginArray();
-            if (!shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record) {
-                    WriteObject(json, session, record);
+            if (!shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record,
+                                                    const shell::SavedValues &stored) {
+                    WriteObject(json, session, record, stored);
                 }))
                 return Failure("cannot read the objects of the folder " + Quoted(folder));
             json.EndArray().EndObject();
@@ -112,12 +116,13 @@ int Run(Session &session, const ParsedCommand &command)
     // Each object is printed as it is read, so that a folder of any size takes the same memory.
     for (const std::string &folder : folders) {
         bool any = false;
-        bool read = shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record) {
-            if (!any)
-                std::cout << "\nFolder " << Quoted(folder) << ":\n";
-            any = true;
-            PrintObject(session, record);
-        });
+        bool read = shell::ForEachObjectIn(
+            folder, [&](const shell::ObjectRecord &record, const shell::SavedValues &stored) {
+                if (!any)
+                    std::cout << "\nFolder " << Quoted(folder) << ":\n";
+                any = true;
+                PrintObject(session, record, stored);
+            });
         if (!read)
             return Failure("cannot read the objects of the folder " + Quoted(folder));
         if (!any)

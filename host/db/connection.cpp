@@ -75,15 +75,17 @@ bool SwitchToLog(Connection &conn, Statement &journal)
 // to close folds it into the file and removes it with its index, as SQLite does by default: the
 // next process then starts on an empty log instead of reading a long one to rebuild its index,
 // after which SQLite would fold the whole log in at every commit. A file found damaged is not
-// left with a log and index of ours beside it either.
+// left with a log and index of ours beside it either. A connection that only looked at a file
+// leaves it as it was.
 void Connection::Close::operator()(sqlite3 *db) const
 {
     if (!db)
         return;
     const char *file = sqlite3_db_filename(db, "main");
     std::error_code ec;
-    auto log = file && *file ? std::filesystem::file_size(std::string(file) + "-wal", ec) : 0;
-    if (DamageOf(db) || (!ec && log >= kLongLog))
+    auto log =
+        file && *file && keepsLog ? std::filesystem::file_size(std::string(file) + "-wal", ec) : 0;
+    if (keepsLog && (DamageOf(db) || (!ec && log >= kLongLog)))
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
 }
@@ -122,19 +124,42 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
     if (DirectoryReadOnly(path))
         return OpenReadOnly(path, error);
     auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (!conn)
+    if (!conn || !conn->KeepLog(path, error))
         return std::nullopt;
+    return conn;
+}
+
+std::optional<Connection> Connection::OpenUnchanged(const std::string &path, std::string *error,
+                                                    int *code)
+{
+    if (DirectoryReadOnly(path))
+        return OpenReadOnly(path, error, code);
+    auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE, error, code);
+    // The last connection to a file in write-ahead-log mode folds the log in as it closes.
+    if (conn && sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
+                    SQLITE_OK) {
+        if (error)
+            *error = path + ": " + conn->LastError();
+        if (code)
+            *code = conn->LastErrorCode();
+        return std::nullopt;
+    }
+    return conn;
+}
+
+bool Connection::KeepLog(const std::string &path, std::string *error)
+{
     // A file opened for reading keeps its journal as it is.
-    if (conn->ReadOnly())
-        return conn;
-    auto fail = [&](std::string_view why) -> std::optional<Connection> {
+    if (ReadOnly())
+        return true;
+    auto fail = [&](std::string_view why) {
         if (error)
             *error = path + ": " + std::string(why);
-        return std::nullopt;
+        return false;
     };
-    auto journal = conn->Prepare("PRAGMA journal_mode=WAL");
-    if (!journal || !SwitchToLog(*conn, *journal))
-        return fail(conn->LastError());
+    auto journal = Prepare("PRAGMA journal_mode=WAL");
+    if (!journal || !SwitchToLog(*this, *journal))
+        return fail(LastError());
     if (journal->TextColumn(0) != "wal")
         return fail("the database cannot keep a write-ahead log");
     journal.reset();
@@ -143,11 +168,11 @@ std::optional<Connection> Connection::Open(const std::string &path, std::string 
     // when its call returns. The log then holds it safely; folding the log into the file at every
     // close would sync the file and the log once more for each process. The log stays beside the
     // file for the next connection until it is long (see Close).
-    if (!conn->Execute("PRAGMA synchronous=FULL") ||
-        sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
-            SQLITE_OK)
-        return fail(conn->LastError());
-    return conn;
+    if (!Execute("PRAGMA synchronous=FULL") ||
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        return fail(LastError());
+    std::get_deleter<Close>(db_)->keepsLog = true;
+    return true;
 }
 
 std::optional<Connection> Connection::OpenReadOnly(const std::string &path, std::string *error,
@@ -211,6 +236,11 @@ bool Connection::ReadOnly() const
 }
 
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+
+bool Connection::InWriteTransaction() const
+{
+    return sqlite3_txn_state(db_.get(), "main") == SQLITE_TXN_WRITE;
+}
 
 std::string Connection::LastError() const
 {

@@ -26,6 +26,15 @@ class Connection {
     // directory cannot be, is opened for reading, and every write to it fails. On failure `error`
     // (if given) says why.
     static std::optional<Connection> Open(const std::string &path, std::string *error);
+    // Opens the existing database file at `path` as Open does, but writes nothing to it, not even
+    // when it closes: the caller looks at the file first, and calls KeepLog before it writes.
+    // On failure `code` (if given) is SQLite's primary result code.
+    static std::optional<Connection> OpenUnchanged(const std::string &path, std::string *error,
+                                                   int *code = nullptr);
+    // What Open does after opening the file: the file keeps its changes in a write-ahead log,
+    // each commit is durable when it returns, and the log is folded in when it is long (see
+    // Close). Nothing to do for a file opened for reading.
+    bool KeepLog(const std::string &path, std::string *error);
     // Opens an existing database file for reading only; nothing is ever written to it. On failure
     // `code` (if given) is SQLite's primary result code.
     static std::optional<Connection> OpenReadOnly(const std::string &path, std::string *error,
@@ -59,6 +68,8 @@ class Connection {
     bool ReadOnly() const;
     // True between BEGIN and COMMIT: what is read then may not be committed yet.
     bool InTransaction() const;
+    // True while a transaction holds the database's write lock.
+    bool InWriteTransaction() const;
     // Why the last call failed; for a file found damaged, the damage.
     std::string LastError() const;
     // SQLite's primary result code of the last call.
@@ -70,6 +81,7 @@ class Connection {
     friend class CommitVersion;
     struct Close {
         void operator()(sqlite3 *db) const;
+        bool keepsLog = false; // KeepLog ran: the connection may fold the log in
     };
     explicit Connection(sqlite3 *db);
     // Opens `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags` and reads its schema,

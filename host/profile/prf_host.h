@@ -5,12 +5,17 @@
 #include <string>
 
 #include "base/types.h"
+#include "db/connection.h"
 
 // Makes the database file `path` the user profile, creating the file and its profile table when
 // they are missing and keeping the other contents of the file. A file that is not a database is
 // refused and left untouched. On failure the previous location stays in effect and `error` (if
 // given) says why. A null path sets no location: every profile call fails until one is set.
 BOOL PrfSetUserProfileLocation(const char *path, std::string *error = nullptr);
+// The same on `conn`, a connection to the file `path` that the caller has open already
+// (db::Connection::Share): the process then keeps one connection fewer, and a profile write made
+// inside a transaction of that connection is committed with the transaction.
+BOOL PrfSetUserProfileLocation(const char *path, db::Connection conn, std::string *error = nullptr);
 
 // The file of the user profile, or an empty text while no location is set.
 std::string PrfQueryUserProfileLocation();

@@ -25,13 +25,18 @@ std::optional<Store> Store::Open(const std::string &path, std::string *error)
     auto conn = db::Connection::Open(path, error);
     if (!conn)
         return std::nullopt;
-    if (!conn->Execute(kCreateTable)) {
+    return Open(path, std::move(*conn), error);
+}
+
+std::optional<Store> Store::Open(const std::string &path, db::Connection conn, std::string *error)
+{
+    if (!conn.Execute(kCreateTable)) {
         if (error)
-            *error = path + ": " + conn->LastError();
+            *error = path + ": " + conn.LastError();
         return std::nullopt;
     }
-    auto version = db::CommitVersion::Of(*conn);
-    return Store(std::move(*conn), std::move(version));
+    auto version = db::CommitVersion::Of(conn);
+    return Store(std::move(conn), std::move(version));
 }
 
 std::optional<Store::Entry> Store::ReadEntry(std::string_view app, std::string_view key)

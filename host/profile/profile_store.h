@@ -11,7 +11,6 @@
 #include <unordered_map>
 
 #include "db/commit_version.h"
-
 #include "db/connection.h"
 
 namespace profile {
@@ -20,6 +19,10 @@ class Store {
   public:
     // Opens the database file `path`, creating the profile table when it is missing.
     static std::optional<Store> Open(const std::string &path, std::string *error);
+    // The same on `conn`, a connection to the file `path` that is open already: a write of the
+    // profile made inside a transaction of that connection is committed with it.
+    static std::optional<Store> Open(const std::string &path, db::Connection conn,
+                                     std::string *error);
 
     // Copies the entry into `buffer` and returns its size when it fits. Otherwise (also for a
     // missing entry) nullopt and `buffer` is untouched.

@@ -33,9 +33,20 @@ LockedUserProfile LockUserProfile()
 
 } // namespace profile
 
-BOOL PrfSetUserProfileLocation(const char *path, std::string *error)
+namespace {
+
+void SetStore(const char *path, std::optional<profile::Store> store)
 {
     auto &profile = profile::TheUserProfile();
+    std::lock_guard lock(profile.mutex);
+    profile.store = std::move(store);
+    profile.location = path ? path : "";
+}
+
+} // namespace
+
+BOOL PrfSetUserProfileLocation(const char *path, std::string *error)
+{
     // Opened before the lock is taken: opening may wait for another process's write.
     std::optional<profile::Store> store;
     if (path) {
@@ -43,9 +54,21 @@ BOOL PrfSetUserProfileLocation(const char *path, std::string *error)
         if (!store)
             return FALSE;
     }
-    std::lock_guard lock(profile.mutex);
-    profile.store = std::move(store);
-    profile.location = path ? path : "";
+    SetStore(path, std::move(store));
+    return TRUE;
+}
+
+BOOL PrfSetUserProfileLocation(const char *path, db::Connection conn, std::string *error)
+{
+    if (!path) {
+        if (error)
+            *error = "no file is named for the user profile";
+        return FALSE;
+    }
+    auto store = profile::Store::Open(path, std::move(conn), error);
+    if (!store)
+        return FALSE;
+    SetStore(path, std::move(store));
     return TRUE;
 }
 

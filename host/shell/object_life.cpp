@@ -217,7 +217,11 @@ WPObject *RestoreObject(ObjectId id, std::string *error)
     auto stored = desktop.store->Load(id);
     if (!stored)
         return Fail<WPObject *>(error, "no object " + std::to_string(id) + " is stored", nullptr);
-    auto &[record, values] = *stored;
+    return RestoreObject(stored->first, std::move(stored->second), error);
+}
+
+WPObject *RestoreObject(const ObjectRecord &record, SavedValues values, std::string *error)
+{
     if (!SOMClassMgrObject)
         return Fail<WPObject *>(error, "the object runtime is not started", nullptr);
     SOMClass *cls = SOMClassMgr_somFindClass(SOMClassMgrObject,
@@ -237,8 +241,8 @@ WPObject *RestoreObject(ObjectId id, std::string *error)
     state->saved = std::move(values);
     if (!WPObject_wpRestoreState(obj, 0)) {
         ReleaseObject(obj);
-        return Fail<WPObject *>(error, "object " + std::to_string(id) + " refused its stored state",
-                                nullptr);
+        return Fail<WPObject *>(
+            error, "object " + std::to_string(record.id) + " refused its stored state", nullptr);
     }
     return obj;
 }
@@ -262,7 +266,7 @@ std::vector<ObjectRecord> ListObjects()
 }
 
 bool ForEachObjectIn(const std::string &folder,
-                     const std::function<void(const ObjectRecord &)> &each)
+                     const std::function<void(const ObjectRecord &, const SavedValues &)> &each)
 {
     Desktop &desktop = TheDesktop();
     return desktop.store && desktop.store->ForEachIn(folder, each);

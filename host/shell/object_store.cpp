@@ -35,14 +35,16 @@ constexpr std::string_view kUpdateObject =
 constexpr std::string_view kDeleteValues = "DELETE FROM object_state WHERE object = ?1";
 constexpr std::string_view kInsertValue =
     "INSERT INTO object_state (object, class, key, value) VALUES (?1, ?2, ?3, ?4)";
-// One statement reads the row and its state from the same snapshot; an object without stored
-// values gives one row whose column 4 is 0.
+// One statement reads the rows and their state from the same snapshot, each value a row; an
+// object without stored values gives one row whose column 4 is 0.
 constexpr std::string_view kSelectObject =
     "SELECT o.id, o.class, o.title, o.folder, s.object IS NOT NULL, s.class, s.key, s.value"
     " FROM objects o LEFT JOIN object_state s ON s.object = o.id WHERE o.id = ?1";
 constexpr std::string_view kSelectAll = "SELECT id, class, title, folder FROM objects ORDER BY id";
 constexpr std::string_view kSelectIn =
-    "SELECT id, class, title, folder FROM objects WHERE folder = ?1 ORDER BY id";
+    "SELECT o.id, o.class, o.title, o.folder, s.object IS NOT NULL, s.class, s.key, s.value"
+    " FROM objects o LEFT JOIN object_state s ON s.object = o.id WHERE o.folder = ?1"
+    " ORDER BY o.id";
 constexpr std::string_view kSelectFolders =
     "SELECT folder FROM objects GROUP BY folder ORDER BY min(id)";
 constexpr std::string_view kSelectByTitle =
@@ -53,6 +55,16 @@ ObjectRecord RecordOf(const db::CachedStatement &stmt)
 {
     return {stmt->IntColumn(0), std::string(stmt->TextColumn(1)), std::string(stmt->TextColumn(2)),
             std::string(stmt->TextColumn(3))};
+}
+
+// The stored value in columns 5 to 7 of a row of kSelectObject or kSelectIn, if the row has one.
+void AddValueOf(const db::CachedStatement &stmt, SavedValues &values)
+{
+    if (stmt->IntColumn(4) == 0)
+        return;
+    auto bytes = stmt->BlobColumn(7);
+    values[{std::string(stmt->TextColumn(5)), static_cast<ULONG>(stmt->IntColumn(6))}] =
+        std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
 }
 
 std::span<const std::byte> BytesOf(const std::string &value)
@@ -183,11 +195,7 @@ std::optional<std::pair<ObjectRecord, SavedValues>> ObjectStore::Load(ObjectId i
     while ((step = stmt->Step()) == db::StepResult::Row) {
         if (!object)
             object.emplace(RecordOf(stmt), SavedValues{});
-        if (stmt->IntColumn(4) == 0)
-            continue;
-        auto bytes = stmt->BlobColumn(7);
-        object->second[{std::string(stmt->TextColumn(5)), static_cast<ULONG>(stmt->IntColumn(6))}] =
-            std::string(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        AddValueOf(stmt, object->second);
     }
     if (step != db::StepResult::Done)
         return std::nullopt;
@@ -203,17 +211,32 @@ std::vector<ObjectRecord> ObjectStore::List()
     return records;
 }
 
-bool ObjectStore::ForEachIn(const std::string &folder,
-                            const std::function<void(const ObjectRecord &)> &each)
+bool ObjectStore::ForEachIn(
+    const std::string &folder,
+    const std::function<void(const ObjectRecord &, const SavedValues &)> &each)
 {
     db::ReadTransaction snapshot(conn_);
     auto stmt = conn_.Cached(kSelectIn);
     if (!stmt || !stmt->Bind(1, folder))
         return false;
+    // The rows of an object follow one another; it is handed on when the next one begins.
+    std::optional<ObjectRecord> record;
+    SavedValues values;
     db::StepResult step;
-    while ((step = stmt->Step()) == db::StepResult::Row)
-        each(RecordOf(stmt));
-    return step == db::StepResult::Done;
+    while ((step = stmt->Step()) == db::StepResult::Row) {
+        if (!record || record->id != stmt->IntColumn(0)) {
+            if (record)
+                each(*record, values);
+            record = RecordOf(stmt);
+            values.clear();
+        }
+        AddValueOf(stmt, values);
+    }
+    if (step != db::StepResult::Done)
+        return false;
+    if (record)
+        each(*record, values);
+    return true;
 }
 
 std::optional<std::vector<std::string>> ObjectStore::Folders()

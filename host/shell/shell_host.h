@@ -54,17 +54,21 @@ bool SaveObject(WPObject *obj, std::string *error = nullptr);
 // (which loads the class library registered for it), then somNew, wpInitData, the stored state
 // and wpRestoreState.
 WPObject *RestoreObject(ObjectId id, std::string *error = nullptr);
+// The same for an object whose row and state the caller has just read (ForEachObjectIn), which
+// are not read again.
+WPObject *RestoreObject(const ObjectRecord &record, SavedValues values,
+                        std::string *error = nullptr);
 // Closes the object's open views and ends its life in memory: wpUnInitData, somFree. What is
 // stored stays. False for a pointer that is not a live object of the shell.
 bool ReleaseObject(WPObject *obj);
 
 std::vector<ObjectRecord> ListObjects();
-// The stored objects of `folder`, lowest id first, one at a time: `each` may restore each object
-// (and release it) before the next is read, so that a folder of any size is listed in the same
-// memory. Every object is read as the store held it at the first. False when the store could not
-// be read to the end.
+// The stored objects of `folder` with their stored state, lowest id first, one at a time: `each`
+// may restore each object (and release it) before the next is read, so that a folder of any size
+// is listed in the same memory. Every object is read as the store held it at the first. False
+// when the store could not be read to the end.
 bool ForEachObjectIn(const std::string &folder,
-                     const std::function<void(const ObjectRecord &)> &each);
+                     const std::function<void(const ObjectRecord &, const SavedValues &)> &each);
 // The folders that stored objects are in, each once, in the order of their first object; nothing
 // when the store cannot be read.
 std::optional<std::vector<std::string>> FoldersOfObjects();

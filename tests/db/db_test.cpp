@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "commit_counter.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -109,6 +110,46 @@ TEST_F(Database, TransactionKeepsOnlyWhatWasCommitted)
     EXPECT_EQ(TextOf(*second_, 2), "committed");
 }
 
+// A transaction begun inside another is a part of it: what a part commits waits for the outer
+// commit, and is one commit with it; a part rolled back takes back its own writes only; an outer
+// transaction rolled back takes back its committed parts too.
+TEST_F(Database, TransactionInsideAnotherIsAPartOfIt)
+{
+    wpt::CommitCounter commits((dir_ / "desktop.db").string());
+    {
+        db::Transaction outer(*first_);
+        ASSERT_TRUE(outer);
+        ASSERT_TRUE(Insert(*first_, 1, "before the parts"));
+        {
+            db::Transaction part(*first_);
+            ASSERT_TRUE(part);
+            ASSERT_TRUE(Insert(*first_, 2, "committed part"));
+            ASSERT_TRUE(part.Commit());
+        }
+        {
+            db::Transaction part(*first_);
+            ASSERT_TRUE(part);
+            ASSERT_TRUE(Insert(*first_, 1, "rolled back part"));
+            ASSERT_TRUE(Insert(*first_, 3, "rolled back part"));
+        }
+        EXPECT_EQ(TextOf(*second_, 2), "(none)") << "a part is committed with the outer one";
+        EXPECT_FALSE(commits.CommittedSince());
+        ASSERT_TRUE(outer.Commit());
+    }
+    EXPECT_TRUE(commits.CommittedSince());
+    EXPECT_EQ(TextOf(*second_, 1), "before the parts");
+    EXPECT_EQ(TextOf(*second_, 2), "committed part");
+    EXPECT_EQ(TextOf(*second_, 3), "(none)");
+    {
+        db::Transaction outer(*first_);
+        db::Transaction part(*first_);
+        ASSERT_TRUE(outer && part);
+        ASSERT_TRUE(Insert(*first_, 4, "in a part of a rolled back transaction"));
+        ASSERT_TRUE(part.Commit());
+    }
+    EXPECT_EQ(TextOf(*first_, 4), "(none)");
+    EXPECT_FALSE(first_->InTransaction());
+}
 // A share is the same connection with statements of its own: it sees what a transaction begun
 // through the other has written before the commit, and keeps the connection open after the other
 // is gone.

@@ -373,6 +373,38 @@ TEST_P(RefusedFiles, AreLeftByteForByteAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(Desktop, RefusedFiles, ::testing::ValuesIn(kRefusedFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A database of another program that keeps a long write-ahead log beside it, as that program
+// left it: wpdesk looks at it through a connection that could write, and folds nothing in.
+using RefusedDatabase = wpt::DesktopTest;
+
+TEST_F(RefusedDatabase, OfAnotherProgramKeepsItsLongLog)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(Database().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                     "CREATE TABLE notes (text BLOB);"
+                     "INSERT INTO notes WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                     "FROM n WHERE i < 1000) SELECT randomblob(1000) FROM n",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    const std::string log = Database() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(log), 512u * 1024) << "a log as long as wpdesk folds in";
+    std::string bytes = ReadFile(Database()), logBytes = ReadFile(log);
+
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"list"}, {"settings", "Clock", "--key", "F3"}}) {
+        Outcome refused = Run(args);
+        EXPECT_TRUE(Contains(refused.err, "is not a desktop: it is a database of another"))
+            << refused.err;
+        EXPECT_EQ(ReadFile(Database()), bytes) << args[0];
+        EXPECT_EQ(ReadFile(log), logBytes) << args[0];
+    }
+}
 // ---- A desktop held busy ----
 
 using BusyDesktop = wpt::DesktopTest;

@@ -1,6 +1,9 @@
 // Where a desktop lives and what it keeps: its directory, its class libraries, its folders and
 // objects.
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "desktop_fixture.h"
 
@@ -189,6 +192,53 @@ TEST_F(DesktopStore, FoldersKeepTheirObjectsUntilTheyAreDeleted)
     EXPECT_EQ(deleted.exitCode, 0) << deleted.err;
     EXPECT_TRUE(Contains(Run({"list"}).out, "Folder \"Games\": no objects\n"));
     EXPECT_EQ(StoredFlags("Solitaire"), std::nullopt);
+}
+
+// The commits in the desktop's write-ahead log: its frames that end a commit (a database size
+// in their header) and carry the log's current salt, as the documented file format has them.
+int CommitsInLog(const std::string &database)
+{
+    std::ifstream in(database + "-wal", std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(log[at + i]);
+        return value;
+    };
+    constexpr std::size_t kLogHeader = 32, kFrameHeader = 24;
+    if (log.size() < kLogHeader)
+        return 0;
+    std::size_t frame = kFrameHeader + word(8);
+    int commits = 0;
+    for (std::size_t at = kLogHeader; at + frame <= log.size(); at += frame)
+        if (word(at + 4) != 0 && word(at + 8) == word(16) && word(at + 12) == word(20))
+            ++commits;
+    return commits;
+}
+
+// Each writing command commits what it changes at once: one commit, one sync, also when it
+// changes the user profile and an object; none when it changes nothing.
+TEST_F(DesktopStore, ACommandCommitsItsChangesAtOnce)
+{
+    Create("Clock");
+    struct Case {
+        std::vector<std::string> args;
+        int commits;
+    } const cases[] = {
+        {{"settings", "Clock", "--key", "F5", "--close-on-run", "on"}, 1},
+        {{"settings", "Clock", "--key", "F5", "--close-on-run", "on"}, 0},
+        {{"create", "WPTessik", "Editor", "--in", "Programs", "--setup", "EXENAME=true"}, 1},
+        {{"folder", "Games"}, 1},
+    };
+    for (const Case &c : cases) {
+        int before = CommitsInLog(Database());
+        Outcome outcome = Run(c.args);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(CommitsInLog(Database()) - before, c.commits) << c.args[0];
+    }
+    EXPECT_EQ(KeyEntry(), wpt::Bytes(0x24));
+    EXPECT_EQ(StoredFlags("Clock"), wpt::Bytes(2));
 }
 
 } // namespace
