@@ -18,21 +18,25 @@
 #include "win/win.h"
 #include "win/win_host.h"
 #include "x11drv/x11_driver.h"
-#include "xvfb_server.h"
+#include "x11drv/private_server.h"
 
 extern char **environ;
 
 namespace {
 
-wpt::XvfbServer &Server()
+// The X server every benchmark here runs on, started at the first; its name, or "" when it did
+// not start.
+const std::string &ServerName()
 {
-    static wpt::XvfbServer server;
-    return server;
+    static std::string error;
+    static std::unique_ptr<x11drv::PrivateServer> server = x11drv::PrivateServer::Start(error);
+    static const std::string name = server ? server->Name() : "";
+    return name;
 }
 
 pid_t Spawn(const char *argument)
 {
-    std::string display = "DISPLAY=" + Server().Display();
+    std::string display = "DISPLAY=" + ServerName();
     char *const argv[] = {const_cast<char *>(X11_FIRST_WINDOW), const_cast<char *>(argument),
                           nullptr};
     char *const envp[] = {display.data(), nullptr};
@@ -43,7 +47,7 @@ pid_t Spawn(const char *argument)
 
 void BM_ProcessStartToFirstWindowMapped(benchmark::State &state)
 {
-    Display *display = XOpenDisplay(Server().Display().c_str());
+    Display *display = XOpenDisplay(ServerName().c_str());
     Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     for (auto _ : state) {
@@ -81,8 +85,8 @@ struct NotebookScreen {
     NotebookScreen()
     {
         std::string error;
-        driver = x11drv::Driver::Open(Server().Display().c_str(), error);
-        user = XOpenDisplay(Server().Display().c_str());
+        driver = x11drv::Driver::Open(ServerName().c_str(), error);
+        user = XOpenDisplay(ServerName().c_str());
         HAB hab = WinInitialize(0);
         WinRegisterClass(hab, "BenchPage", WinDefWindowProc, 0, 0);
         ULONG flags = FCF_TITLEBAR;

@@ -28,13 +28,14 @@ std::vector<FolderEntry> FolderContents(DesktopStore &store, const std::string &
                 entries.push_back({name, "folder", std::nullopt, name});
     // Each class is looked at once: a folder of a thousand objects has a class or two.
     std::map<std::string, std::string> iconOfClass;
-    shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record) {
-        auto [it, added] = iconOfClass.try_emplace(record.className, "object");
-        std::string error;
-        if (added && IsProgramClass(LoadClass(record.className, error)))
-            it->second = "program";
-        entries.push_back({record.title, it->second, record, {}});
-    });
+    shell::ForEachObjectIn(
+        folder, [&](const shell::ObjectRecord &record, const shell::SavedValues &) {
+            auto [it, added] = iconOfClass.try_emplace(record.className, "object");
+            std::string error;
+            if (added && IsProgramClass(LoadClass(record.className, error)))
+                it->second = "program";
+            entries.push_back({record.title, it->second, record, {}});
+        });
     return entries;
 }
 

@@ -30,9 +30,11 @@ std::unique_ptr<TourScreen> TourScreen::Open(Session &session,
             return nullptr;
         }
         screen->pictures_ = pictures;
-        screen->server_ = PrivateDisplay::Start(error);
-        if (!screen->server_)
+        screen->server_ = x11drv::PrivateServer::Start(error);
+        if (!screen->server_) {
+            error = "the pictures are taken on an X server of their own: " + error;
             return nullptr;
+        }
         screen->pictureConnection_ = XOpenDisplay(screen->server_->Name().c_str());
         if (!screen->pictureConnection_) {
             error = "cannot connect to Xvfb on " + screen->server_->Name();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/private_display.h"
+#include "x11drv/private_server.h"
 #include "session.h"
 #include "x11drv/x11_driver.h"
 
@@ -41,7 +41,7 @@ class TourScreen {
     TourScreen(Session &session) : session_(session) {}
 
     Session &session_;
-    std::unique_ptr<PrivateDisplay> server_; // outlives the connections to it
+    std::unique_ptr<x11drv::PrivateServer> server_; // outlives the connections to it
     Display *pictureConnection_ = nullptr;
     std::unique_ptr<x11drv::Driver> driver_;
     std::optional<std::filesystem::path> pictures_;

@@ -52,8 +52,8 @@ TEST(DemoOnScreen, PicturesWithoutXvfbSaySoInOneLine)
     Outcome demo = RunWpdesk({"demo", "--pictures", (tmp.Path() / "pictures").string()}, {},
                              {"TMPDIR=" + tmp.Path().string(), "DISPLAY=", "PATH=/nonexistent"});
     EXPECT_EQ(demo.exitCode, 1);
-    EXPECT_EQ(demo.err, "wpdesk: the pictures are taken on Xvfb, which is not installed (Debian "
-                        "package xvfb)\n");
+    EXPECT_EQ(demo.err, "wpdesk: the pictures are taken on an X server of their own: Xvfb is not "
+                        "installed (Debian package xvfb)\n");
 }
 
 TEST(DemoOnScreen, ShowsTheTourOnTheDisplay)
@@ -63,7 +63,7 @@ TEST(DemoOnScreen, ShowsTheTourOnTheDisplay)
     ScreenUser user(x);
     ScratchDir tmp;
     WpdeskProcess demo({"demo"}, {},
-                       {"TMPDIR=" + tmp.Path().string(), "DISPLAY=" + x.server.Display()});
+                       {"TMPDIR=" + tmp.Path().string(), "DISPLAY=" + x.server->Name()});
     EXPECT_TRUE(user.WaitFor([&] { return user.Window("Programs") != 0; }, 30000))
         << "the folder window of the tour did not show";
     Outcome ended = demo.Wait();

@@ -42,7 +42,7 @@ class RunOnScreen : public DesktopTest {
     {
         run_ = std::make_unique<WpdeskProcess>(
             std::vector<std::string>{"--desktop", Dir(), "run"}, "",
-            std::vector<std::string>{"DISPLAY=" + x_->server.Display()});
+            std::vector<std::string>{"DISPLAY=" + x_->server->Name()});
         ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Desktop") != 0; }))
             << "no desktop window showed";
     }

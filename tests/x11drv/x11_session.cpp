@@ -16,16 +16,15 @@ namespace wpt {
 
 X11Session::X11Session()
 {
-    if (!server.Ok()) {
-        error_ = server.Error();
+    server = x11drv::PrivateServer::Start(error_);
+    if (!server)
         return;
-    }
-    user = XOpenDisplay(server.Display().c_str());
+    user = XOpenDisplay(server->Name().c_str());
     if (!user) {
-        error_ = "cannot connect to " + server.Display();
+        error_ = "cannot connect to " + server->Name();
         return;
     }
-    driver = x11drv::Driver::Open(server.Display().c_str(), error_);
+    driver = x11drv::Driver::Open(server->Name().c_str(), error_);
 }
 
 X11Session::~X11Session()

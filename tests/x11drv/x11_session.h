@@ -10,7 +10,7 @@
 
 #include "win/win_host.h"
 #include "x11drv/x11_driver.h"
-#include "xvfb_server.h"
+#include "x11drv/private_server.h"
 
 typedef struct _XDisplay Display;
 
@@ -50,7 +50,7 @@ class X11Session {
     // The colour of a pixel of an X window as 0xRRGGBB.
     unsigned long Pixel(unsigned long window, int x, int y) const;
 
-    XvfbServer server;
+    std::unique_ptr<x11drv::PrivateServer> server;
     Display *user = nullptr; // the test's own connection
     std::unique_ptr<x11drv::Driver> driver;
 

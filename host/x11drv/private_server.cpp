@@ -1,9 +1,10 @@
-#include "screen/private_display.h"
+#include "x11drv/private_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,17 +15,25 @@
 
 extern char **environ;
 
-namespace desktop::screen {
+namespace x11drv {
 namespace {
 
 constexpr int kDisplayFd = 3; // where Xvfb writes its display number
 constexpr auto kStartLimit = std::chrono::seconds(20);
+constexpr int kStopLimitMs = 5000;
 
 void Stop(pid_t pid)
 {
+    // The process's descriptor becomes readable when it ends: a wait with a limit, no sleep.
+    int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     kill(pid, SIGTERM);
+    pollfd ended = {process, POLLIN, 0};
+    if (process >= 0 && poll(&ended, 1, kStopLimitMs) <= 0)
+        kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+    if (process >= 0)
+        close(process);
 }
 
 // The display number Xvfb writes once it is ready ("42\n"); empty when it ends or takes too long.
@@ -56,7 +65,7 @@ std::string ReadDisplayNumber(int fd)
 
 } // namespace
 
-std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string &error)
+std::unique_ptr<PrivateServer> PrivateServer::Start(std::string &error, int width, int height)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -69,9 +78,11 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string &error)
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words{"Xvfb",      "-displayfd", std::to_string(kDisplayFd),
-                                   "-screen",   "0",          "1024x768x24",
-                                   "-nolisten", "tcp"};
+    // -noreset: the server stays as it is when its last client goes.
+    std::vector<std::string> words{
+        "Xvfb",      "-displayfd", std::to_string(kDisplayFd),
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten", "tcp",        "-noreset"};
     std::vector<char *> argv;
     for (std::string &word : words)
         argv.push_back(word.data());
@@ -82,8 +93,7 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string &error)
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
-        error = rc == ENOENT ? "the pictures are taken on Xvfb, which is not installed (Debian "
-                               "package xvfb)"
+        error = rc == ENOENT ? "Xvfb is not installed (Debian package xvfb)"
                              : std::string("cannot start Xvfb: ") + std::strerror(rc);
         return nullptr;
     }
@@ -94,12 +104,12 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::Start(std::string &error)
         error = "Xvfb did not start";
         return nullptr;
     }
-    return std::unique_ptr<PrivateDisplay>(new PrivateDisplay(pid, ":" + number));
+    return std::unique_ptr<PrivateServer>(new PrivateServer(pid, ":" + number));
 }
 
-PrivateDisplay::~PrivateDisplay()
+PrivateServer::~PrivateServer()
 {
     Stop(pid_);
 }
 
-} // namespace desktop::screen
+} // namespace x11drv
