@@ -10,18 +10,8 @@ cd "$(dirname "$0")/.."
 sizes=("$@")
 ((${#sizes[@]})) || sizes=(1000 10000 100000)
 
-missing=()
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-[ -x /usr/bin/time ] || missing+=(time)
-command -v jq >/dev/null || missing+=(jq)
-command -v sqlite3 >/dev/null || missing+=(sqlite3)
-command -v strace >/dev/null || missing+=(strace)
-if ((${#missing[@]})); then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+source bench/need_tools.sh
+need_tools hyperfine:hyperfine /usr/bin/time:time jq:jq sqlite3:sqlite3 strace:strace
 
 scripts/install-deps
 cmake --preset default >/dev/null

@@ -7,17 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-1000}
 
-missing=()
-[ -x /usr/bin/time ] || missing+=(time)
-command -v sqlite3 >/dev/null || missing+=(sqlite3)
-command -v xdotool >/dev/null || missing+=(xdotool)
-command -v xwininfo >/dev/null || missing+=(x11-utils)
-if ((${#missing[@]})); then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+source bench/need_tools.sh
+need_tools /usr/bin/time:time sqlite3:sqlite3 xdotool:xdotool xwininfo:x11-utils
 
 scripts/install-deps
 cmake --preset default >/dev/null

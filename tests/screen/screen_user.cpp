@@ -116,17 +116,4 @@ bool ScreenUser::DoubleClick(const std::string &title, const std::string &record
     return true;
 }
 
-void ScreenUser::Close(unsigned long window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x_.user, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_.user, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x_.user, window, False, NoEventMask, &event);
-    XSync(x_.user, False);
-}
-
 } // namespace wpt

@@ -41,8 +41,7 @@ class ScreenUser {
     // Two clicks on the record, the second 40 ms after the first by the server's clock; the
     // first comes long after any click before it, so that it starts no double-click of its own.
     bool DoubleClick(const std::string &title, const std::string &record);
-    // The close request a window manager sends when the person closes the window.
-    void Close(unsigned long window);
+    void Close(unsigned long window) { x_.RequestClose(window); }
     void Key(const char *keysymName, bool down) { x_.Key(keysymName, down); }
 
   private:

@@ -138,14 +138,7 @@ TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
     HWND frame = Frame("Closing");
     ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(frame)); }));
     unsigned long window = x.driver->XWindowOf(frame);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x.user, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.user, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.user, window, False, NoEventMask, &event);
+    x.RequestClose(window);
     ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }));
     EXPECT_FALSE(x.Viewable(window));
 }

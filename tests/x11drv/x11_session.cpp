@@ -164,4 +164,17 @@ void X11Session::KeepScreenshot() const
     std::printf("screenshot kept: %s\n", (dir / name).c_str());
 }
 
+void X11Session::RequestClose(unsigned long window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(user, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(user, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(user, window, False, NoEventMask, &event);
+    XSync(user, False);
+}
+
 } // namespace wpt

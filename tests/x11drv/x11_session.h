@@ -42,6 +42,8 @@ class X11Session {
     void Button(unsigned button, bool down, unsigned long delayMs = 0);
     void Click(std::pair<int, int> point, unsigned button = 1, unsigned long delayMs = 0);
     void Key(const char *keysymName, bool down);
+    // What a window manager sends when the user closes the window (WM_DELETE_WINDOW).
+    void RequestClose(unsigned long window);
 
     // Whether the X window shows on the screen (mapped and viewable).
     bool Viewable(unsigned long window) const;
