@@ -102,8 +102,9 @@ class Builder {
             return;
         int height = static_cast<int>(info->items.size()) * sizes_.listItem + 2;
         Add(ItemKind::List, list, {0, 0, width, height});
+        LONG current = CurrentListItem(list);
         for (std::size_t i = 0; i < info->items.size(); ++i) {
-            unsigned state = static_cast<LONG>(i) == info->selection ? kSelected : 0;
+            unsigned state = static_cast<LONG>(i) == current ? kSelected : 0;
             Add(ItemKind::ListItem, list,
                 {1, 1 + static_cast<int>(i) * sizes_.listItem, width - 2, sizes_.listItem}, state,
                 DisplayText(info->items[i]))
@@ -295,6 +296,18 @@ std::vector<DisplayItem> BuildListPopup(HWND list, int width, const TextMetrics 
     Builder builder(metrics);
     builder.ListPopup(list, width);
     return std::move(builder.items);
+}
+
+LONG CurrentListItem(HWND list)
+{
+    auto info = win::host::QueryList(list);
+    if (!info)
+        return LIT_NONE;
+    if (info->selection != LIT_NONE)
+        return info->selection;
+    auto shown = std::find(info->items.begin(), info->items.end(),
+                           win::host::QueryWindowInfo(list)->text);
+    return shown == info->items.end() ? LIT_NONE : static_cast<LONG>(shown - info->items.begin());
 }
 
 int ListPopupHeight(HWND list, const TextMetrics &metrics)

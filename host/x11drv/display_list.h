@@ -23,6 +23,9 @@ Size PreferredSize(HWND topLevel, const TextMetrics &metrics);
 // The pop-up of a dropped list, `width` pixels wide, and its height.
 std::vector<DisplayItem> BuildListPopup(HWND list, int width, const TextMetrics &metrics);
 int ListPopupHeight(HWND list, const TextMetrics &metrics);
+// The item of a list the user starts from when it drops: its selection, else the item the box
+// shows (a dialog may set the box's text instead of selecting); LIT_NONE when neither.
+LONG CurrentListItem(HWND list);
 
 // The topmost item at a point (the last painted there), null when there is none.
 const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y);

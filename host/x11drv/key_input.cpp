@@ -128,14 +128,13 @@ void Driver::Impl::ListKey(HWND list, KeySym keysym)
     if (!info || info->items.empty())
         return;
     LONG last = static_cast<LONG>(info->items.size()) - 1;
+    LONG current = CurrentListItem(list);
     if (keysym == XK_Down || keysym == XK_Up) {
-        LONG next = info->selection + (keysym == XK_Down ? 1 : -1);
-        if (info->selection == LIT_NONE)
-            next = 0;
+        LONG next = current == LIT_NONE ? 0 : current + (keysym == XK_Down ? 1 : -1);
         if (next >= 0 && next <= last && next != info->selection)
             win::host::MoveToListItem(list, next);
-    } else if ((keysym == XK_Return || keysym == XK_KP_Enter) && info->selection >= 0) {
-        win::host::PickListItem(list, info->selection);
+    } else if ((keysym == XK_Return || keysym == XK_KP_Enter) && current >= 0) {
+        win::host::PickListItem(list, current);
         win::host::DropList(list, false);
     }
 }

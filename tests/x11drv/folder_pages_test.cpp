@@ -8,6 +8,7 @@
 #include "spy_expect.h"
 #include "wptessik_ids.h"
 #include "x11_session.h"
+#include "x11drv/display_list.h"
 #include "x11drv/layout_sizes.h"
 
 namespace {
@@ -211,7 +212,13 @@ TEST_F(FolderPagesOnScreen, InTheDroppedListTheArrowKeysMoveAndEnterPicks)
     ToKeyPage();
     ClickOn(ItemKind::DropDown);
     ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(list)); }));
-    LONG start = win::host::QueryList(list)->selection;
+    // The page shows the stored key in the box without selecting it: the list starts there.
+    LONG start = x11drv::CurrentListItem(list);
+    ASSERT_EQ(start, 0) << "Shift keys";
+    auto shown = x.FindItem(
+        list, [](const DisplayItem &i) { return i.kind == ItemKind::ListItem && i.index == 0; });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->state & x11drv::kSelected) << "drawn as the current item";
     spy::Start();
     for (const char *key : {"Down", "Down", "Up", "Down", "Return"}) {
         x.Key(key, true);
@@ -219,7 +226,7 @@ TEST_F(FolderPagesOnScreen, InTheDroppedListTheArrowKeysMoveAndEnterPicks)
     }
     ASSERT_TRUE(x.WaitFor([&] { return !win::host::QueryList(list)->dropped; }));
     spy::Stop();
-    LONG picked = start < 0 ? 1 : start + 2; // from none, Down reaches the first item
+    LONG picked = start + 2;
     EXPECT_EQ(win::host::QueryList(list)->selection, picked);
     EXPECT_EQ(ControlCodes(), (std::vector<USHORT>{4, 4, 4, 4, 4, 7}));
     EXPECT_EQ(StoredKey().first, picked == 0 ? VK_SHIFT : ULONG(VK_F1 + picked - 1));
