@@ -103,6 +103,7 @@ struct Driver::Impl {
     void KeepOnScreen(Surface &surface);
     void UpdateTitle(Surface &surface, const std::string &text);
     void Repaint(Surface &surface, std::vector<DisplayItem> items);
+    void ShapeToMenus(Surface &surface, const std::vector<DisplayItem> &items);
     void SyncLists(const std::set<HWND> &dropped);
     void Restack(const std::vector<HWND> &order);
     void FocusActive();

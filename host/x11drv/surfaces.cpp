@@ -1,6 +1,7 @@
 // Mirroring the model's windows as X windows, and painting them.
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <cairo-xlib.h>
 
 #include <algorithm>
@@ -127,6 +128,21 @@ void Driver::Impl::UpdateTitle(Surface &surface, const std::string &text)
                     bytes, length);
 }
 
+// A pop-up menu with a submenu open is one window as wide and high as its columns together: only
+// the columns show, so that nothing is painted beside a short column.
+void Driver::Impl::ShapeToMenus(Surface &surface, const std::vector<DisplayItem> &items)
+{
+    std::vector<XRectangle> columns;
+    for (const DisplayItem &item : items)
+        if (item.kind == ItemKind::Menu)
+            columns.push_back({static_cast<short>(item.rect.x), static_cast<short>(item.rect.y),
+                               static_cast<unsigned short>(item.rect.cx),
+                               static_cast<unsigned short>(item.rect.cy)});
+    if (!columns.empty())
+        XShapeCombineRectangles(display, surface.window, ShapeBounding, 0, 0, columns.data(),
+                                static_cast<int>(columns.size()), ShapeSet, Unsorted);
+}
+
 // Repaints what differs from what is painted: the items whose look changed, or everything when
 // the layout changed.
 void Driver::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
@@ -150,6 +166,8 @@ void Driver::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
     cairo_surface_flush(surface.cairo);
     for (const Rect &r : damage)
         CopyToWindow(surface, r);
+    if (!SameLayout(items, surface.painted) || surface.fresh)
+        ShapeToMenus(surface, items);
     surface.fresh = false;
     surface.painted = std::move(items);
     std::string published = Serialize(surface.painted);

@@ -1,6 +1,7 @@
 // A folder window on the screen: its records drawn as icons, clicked, double-clicked, opened
 // with Enter, and their pop-up menu.
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,12 @@ TEST_F(FolderOnScreen, TheRightButtonOpensTheMenuAndAPickIsACommand)
     x.Click(x.ScreenPoint(menu, *MenuItem(menu, "Open as")));
     ASSERT_TRUE(x.WaitFor([&] { return MenuItem(menu, "Program").has_value(); }));
     EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{1});
+    // Only the two columns show: nothing is painted beside the shorter one.
+    int shown = 0, ordering = 0;
+    XRectangle *rectangles =
+        XShapeGetRectangles(x.user, x.driver->XWindowOf(menu), ShapeBounding, &shown, &ordering);
+    EXPECT_EQ(shown, 2);
+    XFree(rectangles);
     x.Click(x.ScreenPoint(menu, *MenuItem(menu, "Program")));
     ASSERT_TRUE(x.WaitFor([&] { return g_heard.size() == 2; }));
     EXPECT_EQ(g_heard[1].command, 22);
