@@ -71,6 +71,11 @@ struct Driver::Impl {
         LONG index = -1;
         Time time = 0;
     } lastClick;
+    // A frame dragged by its title bar, where there is no window manager to move it.
+    struct Drag {
+        Window window = 0;
+        int dx = 0, dy = 0; // the pointer within the window
+    } drag;
     int menuX = 100, menuY = 100; // where the next menu opens, on the screen
     bool grabbed = false;
 
@@ -89,6 +94,7 @@ struct Driver::Impl {
     void HandleEvent(XEvent &event);
     void OnButtonPress(const XButtonEvent &event);
     void OnButtonRelease(const XButtonEvent &event);
+    void OnMotion(const XMotionEvent &event);
     void OnKeyPress(const XKeyEvent &event);
     void OnKeyRelease(XKeyEvent &event);
     // The key state from the server's keymap, for input that went elsewhere meanwhile.

@@ -49,6 +49,9 @@ void Driver::Impl::HandleEvent(XEvent &event)
     case ButtonRelease:
         OnButtonRelease(event.xbutton);
         break;
+    case MotionNotify:
+        OnMotion(event.xmotion);
+        break;
     case ClientMessage:
         // The window manager's close button closes the frame, as the platform closes it.
         if (surface && !surface->popup && event.xclient.message_type == atoms.wmProtocols &&

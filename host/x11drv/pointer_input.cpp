@@ -115,6 +115,10 @@ void Driver::Impl::PressInFrame(const XButtonEvent &event, const DisplayItem &hi
     if (event.button != kLeft)
         return;
     switch (hit.kind) {
+    case ItemKind::TitleBar:
+        if (!windowManager && hit.hwnd != desktop)
+            drag = {event.window, event.x, event.y};
+        break;
     case ItemKind::CheckBox:
         pressedCheckBox = hit.hwnd; // it toggles on the release
         break;
@@ -171,8 +175,30 @@ void Driver::Impl::PressInPopup(const DisplayItem &hit)
     win::host::OpenSubmenu(hit.hwnd, path);
 }
 
+void Driver::Impl::OnMotion(const XMotionEvent &event)
+{
+    if (!drag.window || event.window != drag.window)
+        return;
+    // Only where the pointer is now counts: the motions queued behind this one are skipped.
+    XMotionEvent latest = event;
+    XEvent next;
+    while (XCheckTypedWindowEvent(display, drag.window, MotionNotify, &next))
+        latest = next.xmotion;
+    auto at = byWindow.find(drag.window);
+    Surface *surface = at == byWindow.end() ? nullptr : Find(at->second);
+    if (!surface) {
+        drag = {};
+        return;
+    }
+    surface->x = latest.x_root - drag.dx;
+    surface->y = latest.y_root - drag.dy;
+    XMoveWindow(display, surface->window, surface->x, surface->y);
+}
+
 void Driver::Impl::OnButtonRelease(const XButtonEvent &event)
 {
+    if (event.button == kLeft)
+        drag = {};
     HWND pressed = pressedCheckBox;
     pressedCheckBox = 0;
     if (!pressed || event.button != kLeft)

@@ -47,8 +47,8 @@ Surface &Driver::Impl::MakeSurface(HWND hwnd, bool popup, bool list, Rect where)
     // clears it first and nothing flickers.
     attributes.background_pixmap = None;
     attributes.override_redirect = popup;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                            KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                            KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
     surface.window = XCreateWindow(display, root, where.x, where.y, surface.size.cx,
                                    surface.size.cy, 0, CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);

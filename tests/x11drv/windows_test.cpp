@@ -89,6 +89,30 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
               activeColour);
 }
 
+TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
+{
+    HWND frame = Frame("Dragged");
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
+    unsigned long window = x.driver->XWindowOf(frame);
+    auto position = [&] {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(x.user, window, &attributes);
+        return std::pair{attributes.x, attributes.y};
+    };
+    auto [left, top] = position();
+    auto [grabX, grabY] = x.ScreenPoint(frame, *TitleBar(frame));
+    x.MoveTo({grabX, grabY});
+    x.Button(1, true);
+    x.MoveTo({grabX + 20, grabY + 10});
+    x.MoveTo({grabX + 50, grabY + 30});
+    x.Button(1, false);
+    x.MoveTo({grabX + 90, grabY + 90}); // the button is up: the frame stays
+    ASSERT_TRUE(x.WaitFor([&] { return position() == std::pair{left + 50, top + 30}; }))
+        << position().first << "," << position().second;
+    x.Settle();
+    EXPECT_EQ(position(), (std::pair{left + 50, top + 30}));
+}
+
 TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowTheModel)
 {
     HWND desktop = Frame("Desktop");
