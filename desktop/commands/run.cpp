@@ -62,7 +62,10 @@ int Run(Session &session, const ParsedCommand &)
         // has more to do.
         do
             driver->ProcessEvents();
-        while (screen.Settle());
+        while (!driver->ConnectionLost() && screen.Settle());
+        // The windows close as the screen session goes, and the objects are saved.
+        if (driver->ConnectionLost())
+            return Failure("the connection to the X display was lost");
     }
     return kExitOk;
 }

@@ -49,6 +49,7 @@ struct Driver::Impl {
     Window root = 0;
     Atoms atoms{};
     bool windowManager = false;
+    bool lost = false; // the connection to the server is gone: nothing more is sent
     bool detectableRepeat = false; // the server sends a held key's repeats as presses alone
     TextMetrics metrics;
 

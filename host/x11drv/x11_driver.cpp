@@ -17,6 +17,19 @@ int IgnoreError(Display *, XErrorEvent *)
     return 0;
 }
 
+// The connection broke (the server ended, or was killed). Xlib's default prints its own message
+// and ends the process, which would lose what the windows still hold; instead the driver notes
+// it, every further call on the connection does nothing, and the program ends in its own way.
+int QuietIOError(Display *)
+{
+    return 0;
+}
+
+void NoteConnectionLost(Display *, void *impl)
+{
+    static_cast<Driver::Impl *>(impl)->lost = true;
+}
+
 // A window manager announces itself with a check window on the root.
 bool HasWindowManager(Display *display, Window root)
 {
@@ -55,7 +68,9 @@ std::unique_ptr<Driver> Driver::Open(const char *displayName, std::string &error
         return nullptr;
     }
     XSetErrorHandler(IgnoreError);
+    XSetIOErrorHandler(QuietIOError);
     auto impl = std::make_unique<Impl>();
+    XSetIOErrorExitHandler(display, NoteConnectionLost, impl.get());
     impl->display = display;
     impl->screen = DefaultScreen(display);
     impl->root = RootWindow(display, impl->screen);
@@ -100,16 +115,21 @@ void Driver::ProcessEvents()
     // Ends with a round trip, so that everything the server did before this call is handled
     // and nothing is left in the queue for a poll on the connection to miss.
     do {
-        while (XPending(d.display)) {
+        while (!d.lost && XPending(d.display)) {
             XEvent event;
             XNextEvent(d.display, &event);
             d.HandleEvent(event);
         }
-        if (d.needsSync)
+        if (d.needsSync && !d.lost)
             d.Sync();
         XSync(d.display, False);
-    } while (XPending(d.display));
+    } while (!d.lost && XPending(d.display));
     d.processing = false;
+}
+
+bool Driver::ConnectionLost() const
+{
+    return impl_->lost;
 }
 
 void Driver::SetDesktopWindow(HWND frame)

@@ -32,6 +32,9 @@ class Driver final : public win::host::DisplayDriver {
     // calls reaches the screen at the next. Ends with a round trip to the server: whatever the
     // server did before the call is handled when it returns.
     void ProcessEvents();
+    // The connection to the server broke: the windows show nowhere any more, and the program
+    // is to end (the driver's calls do nothing from then on).
+    bool ConnectionLost() const;
 
     // The frame that shows the desktop: it fills the screen and lies below every other window.
     void SetDesktopWindow(HWND frame);

@@ -277,6 +277,23 @@ TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
     EXPECT_EQ(Run({"--wait", "0", "key", "F5"}).exitCode, 0);
 }
 
+TEST_F(RunOnScreen, WhenTheXServerGoesRunEndsWithOneLineAndTheOpenNotebookIsSaved)
+{
+    Start();
+    OpenPrograms();
+    unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
+    ASSERT_TRUE(notebook);
+    TurnToFolderPage(notebook, false);
+    Tick(notebook, "executing program");
+    x_.reset(); // the X server is killed
+    Outcome ended = run_->Wait();
+    run_.reset();
+    EXPECT_EQ(ended.exitCode, 1);
+    EXPECT_EQ(ended.err, "wpdesk: the connection to the X display was lost\n");
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(2)) << "the notebook's change was lost";
+    EXPECT_EQ(Run({"--wait", "0", "key", "F5"}).exitCode, 0) << "the write lock is free";
+}
+
 TEST_F(RunOnScreen, WithoutADisplayRunEndsAtOnceWithOneLine)
 {
     Outcome run = RunWpdesk({"--desktop", Dir(), "run"}, "", {"DISPLAY="});
