@@ -71,8 +71,27 @@ bool host::OpenSubmenu(HWND hwndMenu, std::vector<LONG> path)
     MenuState *menu = ControlOf<MenuState>(hwndMenu);
     if (!menu || !IsSubmenuPath(menu->info.items, path))
         return false;
-    if (menu->info.openPath != path) {
+    if (menu->info.openPath != path || menu->info.highlight != -1) {
         menu->info.openPath = std::move(path);
+        menu->info.highlight = -1;
+        NoticeLook(hwndMenu);
+    }
+    return true;
+}
+
+bool host::HighlightMenuItem(HWND hwndMenu, LONG index)
+{
+    MenuState *menu = ControlOf<MenuState>(hwndMenu);
+    if (!menu)
+        return false;
+    // The last column shown: the submenu at the end of the open path.
+    const std::vector<MenuItem> *column = &menu->info.items;
+    for (LONG open : menu->info.openPath)
+        column = &(*column)[open].submenu;
+    if (index < -1 || index >= static_cast<LONG>(column->size()))
+        return false;
+    if (menu->info.highlight != index) {
+        menu->info.highlight = index;
         NoticeLook(hwndMenu);
     }
     return true;

@@ -68,13 +68,17 @@ struct MenuItem {
 struct MenuInfo {
     std::vector<MenuItem> items;
     std::vector<LONG> openPath; // the submenus open: an index into items, then into its submenu...
+    LONG highlight = -1;        // the keyboard's item in the last column shown, or -1
 };
 // A pop-up menu for `owner`: a visible top-level window of class WC_MENU that becomes active.
 // 0 when owner names no window or there are no items.
 HWND PopupMenu(HWND owner, std::vector<MenuItem> items);
 std::optional<MenuInfo> QueryMenu(HWND hwndMenu);
-// The user opens the submenus along `path` (an empty path closes every submenu).
+// The user opens the submenus along `path` (an empty path closes every submenu); nothing is
+// highlighted in the last column then.
 bool OpenSubmenu(HWND hwndMenu, std::vector<LONG> path);
+// The user moves the keyboard to item `index` of the last column shown (-1: to none).
+bool HighlightMenuItem(HWND hwndMenu, LONG index);
 // Escape or a click elsewhere puts the menu away: WinDestroyWindow, and nothing is notified.
 // The user picks the item with that id (not one that only opens a submenu): the menu is
 // destroyed, then its owner receives WM_COMMAND (id, CMDSRC_MENU). False when no item has it.

@@ -76,6 +76,9 @@ class Builder {
                 const win::host::MenuItem &entry = (*column)[i];
                 int itemY = y + kMenuPad + static_cast<int>(i) * sizes_.menuItem;
                 unsigned state = entry.submenu.empty() ? 0 : kSubmenu;
+                if (level == static_cast<int>(info->openPath.size()) &&
+                    static_cast<LONG>(i) == info->highlight)
+                    state |= kSelected;
                 if (static_cast<LONG>(i) == open) {
                     state |= kOpen;
                     next = &entry.submenu;

@@ -119,6 +119,7 @@ struct Driver::Impl {
     void PressInPopup(const DisplayItem &hit);
     HWND FocusedContainer() const;
     void ListKey(HWND list, KeySym keysym);
+    void MenuKey(HWND menu, KeySym keysym);
     void ContainerKey(HWND container, KeySym keysym);
     void ControlKey(HWND focus, KeySym keysym);
 };

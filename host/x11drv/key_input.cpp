@@ -51,12 +51,13 @@ void Driver::Impl::OnKeyPress(const XKeyEvent &event)
         return;
     }
     for (const auto &[hwnd, surface] : surfaces)
-        if (surface.list) {
-            ListKey(hwnd, keysym);
+        if (surface.popup) {
+            if (surface.list)
+                ListKey(hwnd, keysym);
+            else
+                MenuKey(hwnd, keysym);
             return;
         }
-    if (AnyPopup())
-        return;
     if (HWND container = FocusedContainer())
         ContainerKey(container, keysym);
     else
@@ -118,6 +119,40 @@ void Driver::Impl::ContainerKey(HWND container, KeySym keysym)
                                   &menuY, &child);
         }
         win::host::RecordMenu(container, index, true);
+    }
+}
+
+// In a pop-up menu the arrow keys go up and down a column, Right (or Enter) opens the submenu of
+// the item reached and Left closes it again; Enter picks an item that opens none.
+void Driver::Impl::MenuKey(HWND menu, KeySym keysym)
+{
+    auto info = win::host::QueryMenu(menu);
+    if (!info)
+        return;
+    const std::vector<win::host::MenuItem> *column = &info->items;
+    for (LONG open : info->openPath)
+        column = &(*column)[open].submenu;
+    LONG last = static_cast<LONG>(column->size()) - 1;
+    LONG at = info->highlight;
+    const win::host::MenuItem *item = at >= 0 ? &(*column)[at] : nullptr;
+    bool enter = keysym == XK_Return || keysym == XK_KP_Enter;
+    if (keysym == XK_Down || keysym == XK_Up) {
+        LONG next = at < 0 ? (keysym == XK_Down ? 0 : last) : at + (keysym == XK_Down ? 1 : -1);
+        if (next >= 0 && next <= last)
+            win::host::HighlightMenuItem(menu, next);
+    } else if (item && !item->submenu.empty() && (enter || keysym == XK_Right)) {
+        std::vector<LONG> path = info->openPath;
+        path.push_back(at);
+        win::host::OpenSubmenu(menu, path);
+        win::host::HighlightMenuItem(menu, 0);
+    } else if (item && enter) {
+        win::host::PickMenuItem(menu, item->id);
+    } else if (keysym == XK_Left && !info->openPath.empty()) {
+        std::vector<LONG> path = info->openPath;
+        LONG back = path.back();
+        path.pop_back();
+        win::host::OpenSubmenu(menu, path);
+        win::host::HighlightMenuItem(menu, back);
     }
 }
 

@@ -273,7 +273,7 @@ class Painter {
     void MenuItem(const DisplayItem &item)
     {
         const Rect &r = item.rect;
-        bool open = item.state & kOpen;
+        bool open = item.state & (kOpen | kSelected);
         Fill(r, open ? kHighlight : kLightFace);
         Colour text = open ? kWhite : kBlack;
         Text(item.text, r, text, Align::Left);

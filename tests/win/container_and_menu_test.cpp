@@ -92,8 +92,12 @@ TEST_F(ContainerAndMenu, APickPutsTheMenuAwayThenTellsItsOwnerWhoseWindowIsActiv
 
     EXPECT_FALSE(win::host::OpenSubmenu(menu, {1})) << "Refresh has no submenu";
     EXPECT_FALSE(win::host::OpenSubmenu(menu, {0, 0})) << "Settings has no submenu";
+    EXPECT_TRUE(win::host::HighlightMenuItem(menu, 1));
+    EXPECT_FALSE(win::host::HighlightMenuItem(menu, 2)) << "two items in the first column";
     EXPECT_TRUE(win::host::OpenSubmenu(menu, {0}));
     EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{0});
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, -1) << "a new column, nothing reached yet";
+    EXPECT_TRUE(win::host::HighlightMenuItem(menu, 1)) << "Program, in the submenu";
 
     EXPECT_FALSE(win::host::PickMenuItem(menu, 0)) << "Open only opens its submenu";
     EXPECT_FALSE(win::host::PickMenuItem(menu, 9));

@@ -277,4 +277,36 @@ TEST_F(FolderOnScreen, ShiftF10AsksForTheMenuOfTheSelectedRecord)
     EXPECT_EQ(g_heard[0].byKey, 1u);
 }
 
+TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
+{
+    x.Click(At(0));
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 0; }));
+    x.Key("Menu", true);
+    x.Key("Menu", false);
+    ASSERT_TRUE(x.WaitFor([&] { return Menu() != 0; }));
+    HWND menu = Menu();
+    auto press = [&](const char *key) {
+        x.Key(key, true);
+        x.Key(key, false);
+    };
+    // Down twice, Up: "Open as"; Right opens its submenu on "Settings", Left closes it again.
+    for (const char *key : {"Down", "Down", "Up", "Down"})
+        press(key);
+    ASSERT_TRUE(x.WaitFor([&] { return win::host::QueryMenu(menu)->highlight == 1; }));
+    EXPECT_TRUE(x.WaitFor([&] { return MenuItem(menu, "Open as")->state & x11drv::kSelected; }));
+    press("Right");
+    ASSERT_TRUE(x.WaitFor([&] { return MenuItem(menu, "Settings").has_value(); }));
+    EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{1});
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 0);
+    press("Left");
+    ASSERT_TRUE(x.WaitFor([&] { return !MenuItem(menu, "Settings").has_value(); }));
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 1);
+    // Enter opens the submenu too; Down and Enter pick "Program".
+    for (const char *key : {"Return", "Down", "Return"})
+        press(key);
+    ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, menu); }));
+    ASSERT_EQ(g_heard.size(), 2u);
+    EXPECT_EQ(g_heard[1].command, 22);
+}
+
 } // namespace
