@@ -130,6 +130,16 @@ class RunOnScreen : public DesktopTest {
             << " shows no tick";
     }
 
+    // Ticks "executing program" in Clock's notebook, opened from the menu, and leaves it open.
+    void ChangeClocksNotebookAndLeaveItOpen()
+    {
+        OpenPrograms();
+        unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
+        ASSERT_TRUE(notebook);
+        TurnToFolderPage(notebook, false);
+        Tick(notebook, "executing program");
+    }
+
     std::unique_ptr<X11Session> x_ = std::make_unique<X11Session>();
     ScreenUser user_{*x_};
     std::unique_ptr<WpdeskProcess> run_;
@@ -264,11 +274,7 @@ TEST_F(RunOnScreen, AOneShotSettingsWhileRunIsUpIsSeenByTheNextOpen)
 TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
 {
     Start();
-    OpenPrograms();
-    unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
-    ASSERT_TRUE(notebook);
-    TurnToFolderPage(notebook, false);
-    Tick(notebook, "executing program");
+    ASSERT_NO_FATAL_FAILURE(ChangeClocksNotebookAndLeaveItOpen());
     Outcome ended = End();
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
     EXPECT_EQ(StoredFlags("Clock"), Bytes(2)) << "the notebook's change was lost";
@@ -280,11 +286,7 @@ TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
 TEST_F(RunOnScreen, WhenTheXServerGoesRunEndsWithOneLineAndTheOpenNotebookIsSaved)
 {
     Start();
-    OpenPrograms();
-    unsigned long notebook = OpenSettingsFromMenu("Programs", "Clock");
-    ASSERT_TRUE(notebook);
-    TurnToFolderPage(notebook, false);
-    Tick(notebook, "executing program");
+    ASSERT_NO_FATAL_FAILURE(ChangeClocksNotebookAndLeaveItOpen());
     x_.reset(); // the X server is killed
     Outcome ended = run_->Wait();
     run_.reset();
