@@ -18,6 +18,10 @@ struct MenuState : ControlState {
     host::MenuInfo info;
 };
 
+// The items of the menu PopupMenu is making, for its WM_CREATE; the creation data of a menu
+// window is not read, since any caller of WinCreateWindow can give anything there.
+thread_local std::vector<host::MenuItem> *t_itemsBeingMade = nullptr;
+
 bool HasItem(const std::vector<host::MenuItem> &items, USHORT id)
 {
     return std::any_of(items.begin(), items.end(), [&](const host::MenuItem &item) {
@@ -44,8 +48,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE) {
         auto state = std::make_unique<MenuState>();
-        if (auto *items = static_cast<std::vector<host::MenuItem> *>(mp1))
-            state->info.items = std::move(*items);
+        if (t_itemsBeingMade)
+            state->info.items = std::move(*std::exchange(t_itemsBeingMade, nullptr));
         Get(hwnd)->control = std::move(state);
     }
     return DefWindowProc(hwnd, msg, mp1, mp2);
@@ -55,9 +59,11 @@ HWND host::PopupMenu(HWND owner, std::vector<MenuItem> items)
 {
     if (!Get(owner) || owner == HWND_DESKTOP || items.empty())
         return 0;
-    // The items travel as the creation data, so that the menu is whole when it is first shown.
-    return CreateWindow(
-        {.className = WC_MENU, .style = WS_VISIBLE, .owner = owner, .ctlData = &items});
+    // The menu has its items from its WM_CREATE on, so that it is whole when it is first shown.
+    t_itemsBeingMade = &items;
+    HWND menu = CreateWindow({.className = WC_MENU, .style = WS_VISIBLE, .owner = owner});
+    t_itemsBeingMade = nullptr;
+    return menu;
 }
 
 std::optional<host::MenuInfo> host::QueryMenu(HWND hwndMenu)

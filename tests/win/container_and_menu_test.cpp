@@ -108,6 +108,13 @@ TEST_F(ContainerAndMenu, APickPutsTheMenuAwayThenTellsItsOwnerWhoseWindowIsActiv
 
     EXPECT_EQ(win::host::PopupMenu(folder_, {}), 0u);
     EXPECT_EQ(win::host::PopupMenu(0xDEAD, items), 0u);
+
+    // A menu window made by any caller, with any creation data, is an empty menu.
+    int notItems = 42;
+    HWND made = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, folder_, HWND_TOP, 0,
+                                &notItems, nullptr);
+    ASSERT_NE(made, 0u);
+    EXPECT_TRUE(win::host::QueryMenu(made)->items.empty());
 }
 
 TEST_F(ContainerAndMenu, SubclassingHandsBackThePreviousProcedureOnlyForAWindowAndAProcedure)
