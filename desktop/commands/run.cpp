@@ -1,6 +1,7 @@
 // run: the desktop on the X display, for the person at the screen. The desktop window shows the
 // folders; what the user does in the windows reaches them through the display driver, and the
-// desktop acts on it until the desktop window is closed or SIGINT or SIGTERM asks it to end.
+// desktop acts on it until the desktop window is closed or SIGINT, SIGTERM or SIGHUP asks it to
+// end.
 #include <poll.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/printable_text.h"
 #include "commands/commands.h"
 #include "outcome.h"
 #include "screen/screen_session.h"
@@ -37,6 +39,15 @@ bool WaitForWork(int displayFd, const screen::StopSignals &stop,
     return true;
 }
 
+// The notebooks close and save their objects; each object whose changes were not saved, then or
+// earlier in the session, is named, and fails the run.
+int EndScreen(screen::ScreenSession &screen, int status)
+{
+    for (const std::string &title : screen.CloseNotebooks())
+        status = Failure("not saved: the changes to " + text::Quoted(title));
+    return status;
+}
+
 int Run(Session &session, const ParsedCommand &)
 {
     const char *display = std::getenv("DISPLAY");
@@ -57,17 +68,16 @@ int Run(Session &session, const ParsedCommand &)
     driver->ProcessEvents();
     while (screen.DesktopOpen() && !stop->Asked()) {
         if (!WaitForWork(driver->ConnectionFd(), *stop, screen, error))
-            return Failure(error);
+            return EndScreen(screen, Failure(error));
         // What the input and the world changed is shown, and settled in turn, until neither
         // has more to do.
         do
             driver->ProcessEvents();
         while (!driver->ConnectionLost() && screen.Settle());
-        // The windows close as the screen session goes, and the objects are saved.
         if (driver->ConnectionLost())
-            return Failure("the connection to the X display was lost");
+            return EndScreen(screen, Failure("the connection to the X display was lost"));
     }
-    return kExitOk;
+    return EndScreen(screen, kExitOk);
 }
 
 } // namespace
@@ -91,9 +101,12 @@ const Command &RunCommand()
                        "changed in it, over what other wpdesk processes stored meanwhile. Every "
                        "open reads the object afresh, so a change made by a one-shot command "
                        "while run is up counts at the next open.\n\n"
-                       "run ends when the desktop window is closed, or at SIGINT (Ctrl-C) or "
-                       "SIGTERM: the windows close and the objects are saved. Without a display "
-                       "it ends at once with exit code 1."},
+                       "run ends when the desktop window is closed, or at SIGINT (Ctrl-C), "
+                       "SIGTERM or SIGHUP (its terminal closed): the windows close and the "
+                       "objects are saved. A change that cannot be saved (the desktop stayed "
+                       "busy past --wait, the object was deleted meanwhile) is named, as in "
+                       "\"not saved: the changes to \"Clock\"\", and run then ends with exit "
+                       "code 1. Without a display it ends at once with exit code 1."},
         .run = Run};
     return command;
 }

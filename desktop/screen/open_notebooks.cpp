@@ -60,9 +60,9 @@ bool OpenNotebooks::IsOpenFor(WPObject *obj) const
     });
 }
 
-std::vector<std::string> OpenNotebooks::SaveClosed(Session &session)
+std::vector<OpenNotebooks::Unsaved> OpenNotebooks::SaveClosed(Session &session)
 {
-    std::vector<std::string> errors;
+    std::vector<Unsaved> errors;
     for (auto it = notebooks_.begin(); it != notebooks_.end();) {
         if (WinIsWindow(0, it->frame)) {
             ++it;
@@ -70,10 +70,11 @@ std::vector<std::string> OpenNotebooks::SaveClosed(Session &session)
         }
         // The session keeps the object live until it is told to release idle ones.
         auto now = QueryFolderClose(it->obj);
-        if (now && it->flagsAtOpen && *now != *it->flagsAtOpen)
-            if (auto error = SaveChange(session, it->id, WPObject_wpQueryTitle(it->obj),
-                                        *now ^ *it->flagsAtOpen, *now))
-                errors.push_back(*error);
+        if (now && it->flagsAtOpen && *now != *it->flagsAtOpen) {
+            std::string title = WPObject_wpQueryTitle(it->obj);
+            if (auto error = SaveChange(session, it->id, title, *now ^ *it->flagsAtOpen, *now))
+                errors.push_back({title, *error});
+        }
         it = notebooks_.erase(it);
     }
     return errors;

@@ -16,9 +16,14 @@ class OpenNotebooks {
     // The notebook `frame` of the live object `obj` has opened (again: nothing new).
     void Track(WPObject *obj, shell::ObjectId id, HWND frame);
     bool IsOpenFor(WPObject *obj) const;
-    // Saves the object of each notebook that has closed since; one line per object that could
-    // not be saved. Called before the session releases idle objects.
-    std::vector<std::string> SaveClosed(Session &session);
+    // An object whose changes could not be saved: its title, and one line that says why.
+    struct Unsaved {
+        std::string title;
+        std::string error;
+    };
+    // Saves the object of each notebook that has closed since; what could not be saved. Called
+    // before the session releases idle objects.
+    std::vector<Unsaved> SaveClosed(Session &session);
 
   private:
     struct Notebook {

@@ -21,14 +21,20 @@ ScreenSession::ScreenSession(Session &session)
 
 ScreenSession::~ScreenSession()
 {
-    // Notebooks first, as the user closes them, so that each saves its object.
+    CloseNotebooks();
+    SetFrameListener(nullptr);
+    session_.CloseEverything();
+    session_.Windows().ShowContents(nullptr);
+}
+
+const std::vector<std::string> &ScreenSession::CloseNotebooks()
+{
+    // As the user closes them, so that each saves its object.
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
         if (NotebookOf(frame))
             WinSendMsg(frame, WM_CLOSE, 0, 0);
     Settle();
-    SetFrameListener(nullptr);
-    session_.CloseEverything();
-    session_.Windows().ShowContents(nullptr);
+    return unsaved_;
 }
 
 bool ScreenSession::OpenDesktop(std::string &error)
@@ -77,8 +83,10 @@ bool ScreenSession::Settle()
             WinSendMsg(frame, WM_CLOSE, 0, 0);
             changed = true;
         }
-    for (const std::string &error : notebooks_.SaveClosed(session_))
+    for (const auto &[title, error] : notebooks_.SaveClosed(session_)) {
         Report(error);
+        unsaved_.push_back(title);
+    }
     session_.ReleaseIdleObjects();
     if (storeChanges_ && storeChanges_->Changed())
         changed = session_.Windows().RefillChanged() || changed;

@@ -32,6 +32,9 @@ class ScreenSession {
     // Closes every window as the user would (notebooks save their objects) and releases every
     // object.
     ~ScreenSession();
+    // Closes the notebooks, which save their objects; the titles of the objects whose changes
+    // could not be saved since the session began.
+    const std::vector<std::string> &CloseNotebooks();
     ScreenSession(const ScreenSession &) = delete;
     ScreenSession &operator=(const ScreenSession &) = delete;
 
@@ -69,6 +72,7 @@ class ScreenSession {
         FolderEntry entry;
     };
     std::optional<AskedMenu> menu_;
+    std::vector<std::string> unsaved_;
 };
 
 } // namespace desktop::screen

@@ -38,7 +38,11 @@ std::unique_ptr<StopSignals> StopSignals::Install(std::string &error)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     if (sigaction(SIGINT, &action, &stop->previousInt_) != 0 ||
-        sigaction(SIGTERM, &action, &stop->previousTerm_) != 0) {
+        sigaction(SIGTERM, &action, &stop->previousTerm_) != 0 ||
+        sigaction(SIGHUP, nullptr, &stop->previousHup_) != 0 ||
+        // Under nohup the terminal's closing is not meant to end run.
+        (stop->previousHup_.sa_handler != SIG_IGN &&
+         sigaction(SIGHUP, &action, nullptr) != 0)) {
         error = std::string("cannot handle signals: ") + std::strerror(errno);
         return nullptr;
     }
@@ -49,6 +53,7 @@ StopSignals::~StopSignals()
 {
     sigaction(SIGINT, &previousInt_, nullptr);
     sigaction(SIGTERM, &previousTerm_, nullptr);
+    sigaction(SIGHUP, &previousHup_, nullptr);
     g_writeFd = -1;
     close(readFd_);
     close(writeFd_);

@@ -1,6 +1,6 @@
-// SIGINT and SIGTERM as a request to end the screen session cleanly: while an instance lives,
-// either signal makes its descriptor readable instead of ending the process, so that the event
-// loop wakes, closes the windows and saves the objects.
+// SIGINT, SIGTERM and SIGHUP (the terminal run was started from has closed) as a request to end
+// the screen session cleanly: while an instance lives, each makes its descriptor readable instead
+// of ending the process, so that the event loop wakes, closes the windows and saves the objects.
 #pragma once
 
 #include <csignal>
@@ -28,6 +28,7 @@ class StopSignals {
     int writeFd_;
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
+    struct sigaction previousHup_ {};
 };
 
 } // namespace desktop::screen

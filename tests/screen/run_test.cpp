@@ -1,11 +1,16 @@
 // wpdesk run as a person uses it: a real wpdesk process on an X server of the test's own, its
 // windows found in the server's window tree and read through the display list each carries, the
 // person's mouse and keyboard played through XTest.
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "desktop_fixture.h"
 #include "screen_user.h"
@@ -38,18 +43,20 @@ class RunOnScreen : public DesktopTest {
 
     std::string Ran() const { return Dir() + "/ran"; }
 
-    void Start()
+    void Start(const std::vector<std::string> &options = {})
     {
+        std::vector<std::string> args{"--desktop", Dir()};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("run");
         run_ = std::make_unique<WpdeskProcess>(
-            std::vector<std::string>{"--desktop", Dir(), "run"}, "",
-            std::vector<std::string>{"DISPLAY=" + x_->server->Name()});
+            args, "", std::vector<std::string>{"DISPLAY=" + x_->server->Name()});
         ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Desktop") != 0; }))
             << "no desktop window showed";
     }
     // SIGTERM, as a session manager ends the desktop.
-    Outcome End()
+    Outcome End(int signal = SIGTERM)
     {
-        kill(run_->Pid(), SIGTERM);
+        kill(run_->Pid(), signal);
         Outcome ended = run_->Wait();
         run_.reset();
         return ended;
@@ -281,6 +288,49 @@ TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
     EXPECT_FALSE(user_.Window("Desktop"));
     // The write lock is free: a command that writes does not wait.
     EXPECT_EQ(Run({"--wait", "0", "key", "F5"}).exitCode, 0);
+}
+
+TEST_F(RunOnScreen, AnOpenNotebookIsSavedAtSighupAndAChangeThatCannotBeIsNamedAndFailsRun)
+{
+    std::optional<std::string> before = StoredFlags("Clock");
+    int lockFd = -1;
+    const struct {
+        const char *name;
+        int signal;
+        std::function<void()> inTheWay; // after the change, before the signal
+        bool saved;
+        std::optional<std::string> stored;
+    } cases[] = {
+        {"the terminal closed", SIGHUP, [] {}, true, Bytes(2)},
+        {"the desktop busy past --wait", SIGTERM,
+         [&] {
+             lockFd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
+             ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+         },
+         false, before},
+        {"the object deleted meanwhile", SIGHUP,
+         [&] { ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0); }, false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({"--wait", "0"});
+        ASSERT_NO_FATAL_FAILURE(ChangeClocksNotebookAndLeaveItOpen());
+        ASSERT_NO_FATAL_FAILURE(c.inTheWay());
+        Outcome ended = End(c.signal);
+        if (lockFd >= 0)
+            close(std::exchange(lockFd, -1));
+        EXPECT_FALSE(user_.Window("Desktop"));
+        EXPECT_EQ(StoredFlags("Clock"), c.stored);
+        if (c.saved) {
+            EXPECT_EQ(ended.exitCode, 0) << ended.err;
+            // Back as it was for the next case.
+            ASSERT_EQ(Run({"settings", "Clock", "--close-on-run", "off"}).exitCode, 0);
+        } else {
+            EXPECT_EQ(ended.exitCode, 1);
+            EXPECT_TRUE(Contains(ended.err, "wpdesk: not saved: the changes to \"Clock\"\n"))
+                << ended.err;
+        }
+    }
 }
 
 TEST_F(RunOnScreen, WhenTheXServerGoesRunEndsWithOneLineAndTheOpenNotebookIsSaved)
