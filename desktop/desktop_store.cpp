@@ -170,6 +170,14 @@ bool DesktopStore::HasFolder(const std::string &name)
     return stmt && stmt->Bind(1, name) && stmt->Step() == db::StepResult::Row;
 }
 
+std::optional<std::int64_t> DesktopStore::DataVersion()
+{
+    auto stmt = conn_.Cached("PRAGMA data_version");
+    if (!stmt || stmt->Step() != db::StepResult::Row)
+        return std::nullopt;
+    return stmt->IntColumn(0);
+}
+
 bool DesktopStore::AddFolder(const std::string &name, std::string &error)
 {
     return WriteFolder(kInsertFolder, name, "make", error);

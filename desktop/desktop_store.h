@@ -2,8 +2,10 @@
 // Opening one also makes its database the user profile and the store of desktop objects.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,10 @@ class DesktopStore
     // SQLite found the desktop's file damaged while this process worked on it: nothing more is
     // written to it.
     bool Damaged() const;
+
+    // A number that changes when another connection, of this process or another, commits to the
+    // desktop's file; nothing when it cannot be read.
+    std::optional<std::int64_t> DataVersion();
 
   private:
     DesktopStore(std::filesystem::path directory, std::filesystem::path file, db::Connection conn,

@@ -13,7 +13,7 @@
 namespace desktop::screen {
 
 ScreenSession::ScreenSession(Session &session)
-    : session_(session), storeChanges_(StoreChanges::Watch(session.Store().Directory()))
+    : session_(session), storeChanges_(StoreChanges::Watch(session.Store()))
 {
     session_.Windows().ShowContents(&session_.Store());
     SetFrameListener(this);
@@ -71,7 +71,8 @@ std::vector<int> ScreenSession::Descriptors() const
 {
     std::vector<int> fds = programs_.Descriptors();
     if (storeChanges_)
-        fds.push_back(storeChanges_->Descriptor());
+        for (int fd : storeChanges_->Descriptors())
+            fds.push_back(fd);
     return fds;
 }
 

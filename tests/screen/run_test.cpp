@@ -179,6 +179,23 @@ TEST_F(RunOnScreen, TheDesktopShowsTheFoldersAndAFolderWindowItsObjects)
     })) << "the folder window shows what the store held before";
 }
 
+TEST_F(RunOnScreen, ObjectsMadeInAShellThatStaysOpenShowWhileItIsOpen)
+{
+    Start();
+    OpenPrograms();
+    // The shell's commits reach only the write-ahead log while it has the desktop open.
+    WpdeskProcess shell({"--desktop", Dir(), "shell"});
+    for (const char *title : {"Calendar", "Diary", "Almanac"}) {
+        ASSERT_TRUE(shell.Send("create WPTessik " + std::string(title) + " --in Programs\n"));
+        ASSERT_TRUE(shell.ReadOutputUntil("Created \"" + std::string(title) + "\""));
+        EXPECT_TRUE(user_.WaitFor([&] {
+            return user_.Item(user_.Window("Programs"), ItemKind::Record, title).has_value();
+        })) << title << " does not show while the shell is open";
+    }
+    ASSERT_TRUE(shell.Send("exit\n"));
+    EXPECT_EQ(shell.Wait().exitCode, 0);
+}
+
 TEST_F(RunOnScreen, HoldingShiftDuringADoubleClickClosesTheFolderAndTheProgramRuns)
 {
     Start();
