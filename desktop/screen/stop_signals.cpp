@@ -41,8 +41,7 @@ std::unique_ptr<StopSignals> StopSignals::Install(std::string &error)
         sigaction(SIGTERM, &action, &stop->previousTerm_) != 0 ||
         sigaction(SIGHUP, nullptr, &stop->previousHup_) != 0 ||
         // Under nohup the terminal's closing is not meant to end run.
-        (stop->previousHup_.sa_handler != SIG_IGN &&
-         sigaction(SIGHUP, &action, nullptr) != 0)) {
+        (stop->previousHup_.sa_handler != SIG_IGN && sigaction(SIGHUP, &action, nullptr) != 0)) {
         error = std::string("cannot handle signals: ") + std::strerror(errno);
         return nullptr;
     }
