@@ -18,6 +18,7 @@
 #include "object_options.h"
 #include "opening.h"
 #include "outcome.h"
+#include "program_log.h"
 #include "windows_view.h"
 
 namespace desktop
@@ -84,9 +85,9 @@ int WaitFor(WPObject *obj, Program &program)
                    Ending(*program.status));
 }
 
-// What the opened view shows: the notebook (unless quiet), or the program that was started. With
-// `wait`, the program is waited for.
-int ShowView(WPObject *obj, HWND view, bool wait, bool quiet)
+// What the opened view shows: the notebook (unless quiet), or the program that was started, and
+// the log its output goes to if it has one. With `wait`, the program is waited for.
+int ShowView(WPObject *obj, HWND view, bool wait, bool quiet, const ProgramLog *log)
 {
     if (HWND notebook = NotebookOf(view)) {
         if (!quiet)
@@ -97,6 +98,8 @@ int ShowView(WPObject *obj, HWND view, bool wait, bool quiet)
     if (!program.pid)
         return kExitOk;
     std::cout << "Started " << ProgramText(obj) << " as process " << program.pid << "\n";
+    if (log)
+        std::cout << "  its output goes to " << Quoted(log->File().string()) << "\n";
     if (!wait)
         return kExitOk;
     std::cout.flush();
@@ -234,7 +237,16 @@ int Run(Session &session, const ParsedCommand &command)
                   << (*asked ? "" : ", the object's default view") << "\n";
     }
     std::cout.flush(); // the class's trace follows
+    std::unique_ptr<ProgramLog> log;
+    if (view != OPEN_SETTINGS && !wait && !OutputIsShown() && !ProgramText(obj).empty()) {
+        log = ProgramLog::Open(session.Store().Directory(), error);
+        if (!log)
+            return Failure(error);
+        log->Begin(Quoted(title) + ": " + ProgramText(obj));
+    }
+    shell::SetProgramOutput(log ? log->Descriptor() : -1);
     HWND opened = OpenObject(session, obj, container, view, key);
+    shell::SetProgramOutput(-1);
     auto after = TopLevelWindows(session.Windows());
     if (opened)
         session.KeepWhileOpen(obj, opened);
@@ -254,7 +266,7 @@ int Run(Session &session, const ParsedCommand &command)
         return Failure(Quoted(title) + " opened no view " + ViewName(view) +
                        (why.empty() ? "" : ": " + why));
     }
-    return json ? status : ShowView(obj, opened, wait, quiet);
+    return json ? status : ShowView(obj, opened, wait, quiet, log.get());
 }
 
 } // namespace
@@ -278,10 +290,15 @@ const Command &OpenCommand()
                        "program object is running its program. A view number is passed to the "
                        "object as it is. KEY is Shift or one of F1 to F12.\n\n"
                        "A program starts in the background: open ends once it has started, and "
-                       "says its process id; the program reads nothing from the terminal. With "
-                       "--wait, open waits for it and says how it ended; open then ends with "
-                       "exit code 0 when the program ended with 0, and 1 otherwise. Naming a "
-                       "folder instead opens the folder's window.\n\n"
+                       "says its process id; the program reads nothing from the terminal. Its "
+                       "output goes to the terminal when open's standard output and error both "
+                       "go to one, and otherwise to programs.log in the desktop's directory "
+                       "(readable by the user alone; past 256 KiB it becomes programs.log.1), "
+                       "so that a pipe or $(...) that reads open's output ends with open. With "
+                       "--wait, open waits for it, the program writes where open writes, and "
+                       "open says how it ended; open then ends with exit code 0 when the "
+                       "program ended with 0, and 1 otherwise. Naming a folder instead opens "
+                       "the folder's window.\n\n"
                        "With --json, standard output is one JSON object:\n"
                        "  {\"object\": TITLE or null for a folder, \"folder\": NAME,\n"
                        "   \"view\": {\"name\": \"settings\", \"number\": 2} or null,\n"

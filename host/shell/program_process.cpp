@@ -77,6 +77,13 @@ std::string &StartError()
     return error;
 }
 
+// Where started programs write; -1 for the desktop's own output.
+int &ProgramOutput()
+{
+    static int fd = -1;
+    return fd;
+}
+
 std::nullopt_t CannotStart(std::string why)
 {
     StartError() = std::move(why);
@@ -162,6 +169,10 @@ std::optional<pid_t> StartProgram(const ProgramDetails &details)
     if (int reason =
             posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0))
         return CannotRun(details.program, reason);
+    if (int output = ProgramOutput(); output >= 0)
+        for (int stream : {STDOUT_FILENO, STDERR_FILENO})
+            if (int reason = posix_spawn_file_actions_adddup2(actions.get(), output, stream))
+                return CannotRun(details.program, reason);
     if (!details.startupDir.empty())
         if (int reason =
                 posix_spawn_file_actions_addchdir_np(actions.get(), details.startupDir.c_str()))
@@ -178,6 +189,11 @@ std::optional<pid_t> StartProgram(const ProgramDetails &details)
     }
     Watch(pid);
     return pid;
+}
+
+void SetProgramOutput(int fd)
+{
+    ProgramOutput() = fd;
 }
 
 std::string TakeProgramStartError()

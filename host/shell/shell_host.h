@@ -81,6 +81,10 @@ bool DeleteObject(ObjectId id);
 // startup directory "/x": No such file or directory"; empty when it started. Told once: asking
 // again gives "" until another start fails.
 std::string TakeProgramStartError();
+// Where the standard output and error of the programs the shell starts from now on go: the open
+// descriptor `fd`, which the caller keeps open until the programs have started, or with -1 (as at
+// first) the desktop's own.
+void SetProgramOutput(int fd);
 // The process that a program object's running view (its frame) stands for, or 0.
 pid_t ProcessOfView(HWND hwndFrame);
 // Waits up to `timeout` (without one: until it ends) for a process the shell started to end;

@@ -2,10 +2,13 @@
 // opened from closes, what the settings pages show and keep, the key chosen in one process used
 // by the next, and the program of the running view really run.
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "desktop_fixture.h"
+#include "terminal_process.h"
 
 namespace
 {
@@ -124,6 +127,95 @@ TEST_F(DesktopOpen, AProgramStartsInTheBackgroundAndIsLeftRunning)
     pid_t pid = std::stoi(opened.out.substr(at + 12));
     EXPECT_EQ(kill(pid, 0), 0) << "open ended while the program still runs";
     kill(pid, SIGKILL);
+}
+
+// The process id that `open` said it started.
+pid_t StartedProcess(const std::string &out)
+{
+    auto at = out.find(" as process ");
+    return at == std::string::npos ? 0 : std::stoi(out.substr(at + 12));
+}
+
+std::string TextOf(const std::string &path)
+{
+    std::vector<char> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(DesktopOpen, WithoutATerminalTheProgramWritesToTheLogAndOpenEndsAtOnce)
+{
+    std::string log = Dir() + "/programs.log";
+    std::string over = Dir() + "/over";
+    std::string talk = "echo said && echo warned >&2 && sleep 60 && touch " + over;
+    Create("Talker", "EXENAME=sh;PARAMETERS=-c \"" + talk + "\"");
+    // Its output and error are pipes, read to their end: were they the program's too, the
+    // open would be over only once the program is.
+    Outcome opened = Run({"open", "Talker"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_FALSE(std::filesystem::exists(over))
+        << "open's output was held until the program ended";
+    pid_t pid = StartedProcess(opened.out);
+    ASSERT_GT(pid, 0) << opened.out;
+    kill(-pid, SIGKILL); // the program leads a session and a process group of its own
+    EXPECT_TRUE(Contains(opened.out, "  its output goes to \"" + log + "\"\n")) << opened.out;
+    std::string written;
+    for (int tries = 0; tries < 500 && !Contains(written, "warned\n"); ++tries) {
+        usleep(10 * 1000);
+        written = TextOf(log);
+    }
+    EXPECT_TRUE(Contains(written, " \"Talker\": sh -c"));
+    EXPECT_TRUE(Contains(written, "said\n") && Contains(written, "warned\n")) << written;
+    EXPECT_EQ(std::filesystem::status(log).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // With --wait the program's output is open's own, as the caller waits for both.
+    Create("Echo", "EXENAME=sh;PARAMETERS=-c \"echo aloud\"");
+    Outcome waited = Run({"open", "Echo", "--wait"});
+    EXPECT_EQ(waited.exitCode, 0) << waited.err;
+    EXPECT_TRUE(Contains(waited.out, "aloud\n")) << waited.out;
+    EXPECT_FALSE(Contains(TextOf(log), "aloud"));
+}
+
+TEST_F(DesktopOpen, OnATerminalTheProgramWritesThere)
+{
+    Create("Echo", "EXENAME=sh;PARAMETERS=-c \"echo aloud\"");
+    wpt::TerminalProcess open({WPDESK, "--desktop", Dir(), "open", "Echo"});
+    EXPECT_TRUE(open.WaitFor("aloud"));
+    EXPECT_EQ(open.Wait(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Dir() + "/programs.log"));
+}
+
+TEST_F(DesktopOpen, TheLogIsTurnedOverPastItsSizeAndNeverWrittenThroughALink)
+{
+    std::string log = Dir() + "/programs.log";
+    Create("Echo", "EXENAME=sh;PARAMETERS=-c \"echo fresh\"");
+    {
+        std::ofstream old(log);
+        old << std::string(300 * 1024, 'o');
+    }
+    std::filesystem::permissions(log, std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+    ASSERT_EQ(Run({"open", "Echo"}).exitCode, 0);
+    EXPECT_EQ(std::filesystem::file_size(log + ".1"), 300u * 1024);
+    std::string written;
+    for (int tries = 0; tries < 500 && !Contains(written, "fresh\n"); ++tries) {
+        usleep(10 * 1000);
+        written = TextOf(log);
+    }
+    EXPECT_TRUE(Contains(written, "fresh\n")) << written;
+    EXPECT_LT(written.size(), 1024u);
+    EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
+
+    std::string elsewhere = Dir() + "/elsewhere";
+    { std::ofstream(elsewhere) << "kept\n"; }
+    std::filesystem::remove(log);
+    std::filesystem::create_symlink(elsewhere, log);
+    Outcome refused = Run({"open", "Echo"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(Contains(refused.err, "cannot open the log of the programs' output"))
+        << refused.err;
+    EXPECT_EQ(TextOf(elsewhere), "kept\n");
 }
 
 TEST_F(DesktopOpen, AProgramReadsNothingFromTheTerminal)
