@@ -277,6 +277,17 @@ TEST_F(FolderOnScreen, ShiftF10AsksForTheMenuOfTheSelectedRecord)
     EXPECT_EQ(g_heard[0].byKey, 1u);
 }
 
+TEST_F(FolderOnScreen, F10WithoutShiftAsksForNoMenu)
+{
+    x.Click(At(2));
+    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 2; }));
+    x.Key("F10", true);
+    x.Key("F10", false);
+    x.Settle();
+    EXPECT_EQ(Menu(), 0u);
+    EXPECT_TRUE(g_heard.empty()) << "the frame heard " << g_heard.size() << " notifications";
+}
+
 TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
 {
     x.Click(At(0));

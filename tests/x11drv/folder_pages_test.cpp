@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "pages_fixture.h"
+#include "profile/prf.h"
 #include "spy_expect.h"
 #include "wptessik_ids.h"
 #include "x11_session.h"
@@ -230,6 +231,33 @@ TEST_F(FolderPagesOnScreen, InTheDroppedListTheArrowKeysMoveAndEnterPicks)
     EXPECT_EQ(win::host::QueryList(list)->selection, picked);
     EXPECT_EQ(ControlCodes(), (std::vector<USHORT>{4, 4, 4, 4, 4, 7}));
     EXPECT_EQ(StoredKey().first, picked == 0 ? VK_SHIFT : ULONG(VK_F1 + picked - 1));
+}
+
+TEST_F(FolderPagesOnScreen, EnterInAJustDroppedListConfirmsTheKeyItShows)
+{
+    // F5 is stored when the notebook opens: the page shows it in the box without selecting it.
+    ULONG vkKey = VK_F5;
+    ASSERT_TRUE(
+        PrfWriteProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", &vkKey, sizeof vkKey));
+    CloseSettings();
+    ASSERT_NE(OpenSettings(), 0u);
+    ASSERT_TRUE(x.WaitFor([&] { return Find(ItemKind::Tab, "Folder").has_value(); }));
+    ToKeyPage();
+    ASSERT_EQ(win::host::QueryList(list)->selection, LIT_NONE);
+    ASSERT_TRUE(x.WaitFor([&] { return Find(ItemKind::DropDown)->text == "F5"; }));
+    ClickOn(ItemKind::DropDown);
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(list)); }));
+    spy::Start();
+    x.Key("Return", true);
+    x.Key("Return", false);
+    ASSERT_TRUE(x.WaitFor([&] { return !win::host::QueryList(list)->dropped; }))
+        << "Enter left the list dropped";
+    spy::Stop();
+    EXPECT_EQ(ControlCodes(), (std::vector<USHORT>{CBN_SELECTIONCHANGED, CBN_SELECTIONCONFIRMED}));
+    auto picked = win::host::QueryList(list);
+    ASSERT_GE(picked->selection, 0);
+    EXPECT_EQ(picked->items[picked->selection], "F5");
+    EXPECT_EQ(StoredKey().first, ULONG(VK_F5));
 }
 
 TEST_F(FolderPagesOnScreen, EscapeOrAClickElsewherePutsTheListAwayUnpicked)

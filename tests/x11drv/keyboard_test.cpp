@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modules/resources.h"
+#include "win/dialogs.h"
 #include "x11_session.h"
 
 namespace {
@@ -110,6 +112,64 @@ TEST_F(KeyboardOnScreen, AKeyPressedBeforeTheFocusCameIsSeenOnceItComes)
     EXPECT_TRUE(x.WaitFor([] { return Down(VK_F5); }));
     x.Key("F5", false);
     EXPECT_TRUE(x.WaitFor([] { return !Down(VK_F5); }));
+}
+
+TEST_F(KeyboardOnScreen, KeysPressedAndReleasedWhileTheKeyboardWasElsewhereCountWhenItComes)
+{
+    // F5 goes down here; then the keyboard goes elsewhere, where F5 comes up and Shift, which
+    // never repeats, goes down.
+    x.Key("F5", true);
+    ASSERT_TRUE(x.WaitFor([] { return Down(VK_F5); }));
+    XSetInputFocus(x.user, None, RevertToNone, CurrentTime);
+    x.Settle();
+    x.Key("F5", false);
+    x.Key("Shift_L", true);
+    x.Settle();
+    EXPECT_TRUE(Down(VK_F5)) << "the release went nowhere";
+    EXPECT_FALSE(Down(VK_SHIFT)) << "the press went nowhere";
+    XSetInputFocus(x.user, x.driver->XWindowOf(frame), RevertToParent, CurrentTime);
+    EXPECT_TRUE(x.WaitFor([] { return Down(VK_SHIFT) && !Down(VK_F5); }))
+        << "Shift down: " << Down(VK_SHIFT) << ", F5 down: " << Down(VK_F5);
+    x.Key("Shift_L", false);
+    EXPECT_TRUE(x.WaitFor([] { return !Down(VK_SHIFT); }));
+}
+
+TEST_F(KeyboardOnScreen, AClickOnADisabledControlLeavesTheFocusWhereItWas)
+{
+    modules::DialogTemplate dialog;
+    auto item = [](USHORT id, const char *cls, ULONG style, SHORT y, const char *text) {
+        modules::DialogItem i;
+        i.id = id;
+        i.windowClass = cls;
+        i.style = style;
+        i.x = 10;
+        i.y = y;
+        i.cx = 120;
+        i.cy = 10;
+        i.text = text;
+        return i;
+    };
+    dialog.items = {item(1, WC_FRAME, WS_VISIBLE, 0, "Boxes"),
+                    item(2, WC_BUTTON, WS_VISIBLE | BS_AUTOCHECKBOX, 30, "enabled"),
+                    item(3, WC_BUTTON, WS_VISIBLE | WS_DISABLED | BS_AUTOCHECKBOX, 10, "disabled")};
+    dialog.items[0].cx = 140;
+    dialog.items[0].cy = 50;
+    HWND boxes = win::CreateDialog(HWND_DESKTOP, 0, WinDefDlgProc, dialog, nullptr);
+    ASSERT_NE(boxes, 0u);
+    auto box = [&](const char *text) {
+        return x.FindItem(boxes, [&](const x11drv::DisplayItem &i) {
+            return i.kind == x11drv::ItemKind::CheckBox && i.text == text;
+        });
+    };
+    ASSERT_TRUE(x.WaitFor([&] { return box("enabled") && box("disabled"); }));
+    ASSERT_TRUE(box("disabled")->state & x11drv::kDisabled);
+    HWND enabled = WinWindowFromID(boxes, 2);
+    x.Click(x.ScreenPoint(boxes, *box("enabled")));
+    ASSERT_TRUE(x.WaitFor([&] { return WinQueryFocus(HWND_DESKTOP) == enabled; }));
+    x.Click(x.ScreenPoint(boxes, *box("disabled")));
+    x.Settle();
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), enabled);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(WinWindowFromID(boxes, 3), BM_QUERYCHECK, 0, 0)), 0);
 }
 
 TEST_F(KeyboardOnScreen, AClickGivesTheFrameTheKeyboardBack)
