@@ -239,10 +239,13 @@ int Run(Session &session, const ParsedCommand &command)
     std::cout.flush(); // the class's trace follows
     std::unique_ptr<ProgramLog> log;
     if (view != OPEN_SETTINGS && !wait && !OutputIsShown() && !ProgramText(obj).empty()) {
+        // Without the log (a desktop in a folder that cannot be written) the program still
+        // starts, writing where open writes, as it would with --wait.
         log = ProgramLog::Open(session.Store().Directory(), error);
-        if (!log)
-            return Failure(error);
-        log->Begin(Quoted(title) + ": " + ProgramText(obj));
+        if (log)
+            log->Begin(Quoted(title) + ": " + ProgramText(obj));
+        else
+            std::cerr << "wpdesk: " << error << "; the program writes where open writes\n";
     }
     shell::SetProgramOutput(log ? log->Descriptor() : -1);
     HWND opened = OpenObject(session, obj, container, view, key);

@@ -211,10 +211,12 @@ TEST_F(DesktopOpen, TheLogIsTurnedOverPastItsSizeAndNeverWrittenThroughALink)
     { std::ofstream(elsewhere) << "kept\n"; }
     std::filesystem::remove(log);
     std::filesystem::create_symlink(elsewhere, log);
-    Outcome refused = Run({"open", "Echo"});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(Contains(refused.err, "cannot open the log of the programs' output"))
-        << refused.err;
+    // The program still runs, and writes where open writes.
+    Outcome unlogged = Run({"open", "Echo"});
+    EXPECT_EQ(unlogged.exitCode, 0) << unlogged.err;
+    EXPECT_TRUE(Contains(unlogged.err, "cannot open the log of the programs' output"))
+        << unlogged.err;
+    EXPECT_TRUE(Contains(unlogged.out, "fresh\n")) << unlogged.out;
     EXPECT_EQ(TextOf(elsewhere), "kept\n");
 }
 
