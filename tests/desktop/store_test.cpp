@@ -109,6 +109,52 @@ TEST_P(LinksToNothing, AreRefusedAndNotFollowed)
 INSTANTIATE_TEST_SUITE_P(Desktop, LinksToNothing, ::testing::ValuesIn(kLinkCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A desktop.db that links to another desktop is refused by every command; the other desktop is
+// left byte for byte as it was, and no lock is taken for it.
+TEST(DesktopFile, ALinkToAnotherDesktopIsRefused)
+{
+    ScratchDir scratch;
+    const std::string other = (scratch.Path() / "other").string();
+    const std::string linked = (scratch.Path() / "linked").string();
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", other, "create", "WPTessik", "Clock"}).exitCode, 0);
+    std::filesystem::create_directory(linked);
+    std::filesystem::create_symlink(other + "/desktop.db", linked + "/desktop.db");
+    std::ifstream in(other + "/desktop.db", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    for (std::vector<std::string> args : {std::vector<std::string>{"list"},
+                                          {"init"},
+                                          {"create", "WPTessik", "Editor"},
+                                          {"settings", "Clock", "--key", "F3"}}) {
+        args.insert(args.begin(), {"--desktop", linked});
+        Outcome refused = wpt::RunWpdesk(args);
+        EXPECT_EQ(refused.exitCode, 1) << args[2];
+        EXPECT_TRUE(Contains(refused.err, "desktop.db is a symbolic link to " + other +
+                                              "/desktop.db; wpdesk works on a desktop's own file"))
+            << refused.err;
+        std::ifstream now(other + "/desktop.db", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(now)), std::istreambuf_iterator<char>()),
+                  bytes)
+            << args[2];
+    }
+}
+
+// The desktop holds the user's profile: its files are the user's alone, also in a directory that
+// others may read.
+TEST(DesktopFile, IsTheUsersAloneAlsoInADirectoryOthersMayRead)
+{
+    ScratchDir scratch;
+    const std::filesystem::path shared = scratch.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms(0755));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", shared.string(), "init"}).exitCode, 0);
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", shared.string(), "folder", "Games"}).exitCode, 0);
+    for (const char *name : {"desktop.db", "desktop.lock"})
+        EXPECT_EQ(std::filesystem::status(shared / name).permissions(),
+                  std::filesystem::perms(0600))
+            << name;
+}
+
 using DesktopStore = wpt::DesktopTest;
 
 TEST_F(DesktopStore, AClassLibraryThatIsGoneIsReportedAndNothingIsLost)
