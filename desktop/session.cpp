@@ -39,6 +39,16 @@ std::optional<WriteLock> Session::LockForWriting(std::string &error)
     return WriteLock::Take(options_.directory, options_.wait, error);
 }
 
+void Session::BeginChanges()
+{
+    changes_ = store_->BeginChanges();
+}
+
+bool Session::CommitChanges(std::string &error)
+{
+    return store_->CommitChanges(std::move(changes_), error);
+}
+
 WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,
                           const shell::SavedValues *stored)
 {
