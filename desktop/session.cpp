@@ -52,8 +52,9 @@ bool Session::CommitChanges(std::string &error)
 WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,
                           const shell::SavedValues *stored)
 {
+    // A live object may be older than what the store holds now: it is read again whole.
     if (auto it = objects_.find(record.id); it != objects_.end())
-        return it->second.obj;
+        return shell::RereadObject(it->second.obj, &error) ? it->second.obj : nullptr;
     // Loaded first, so that a class that cannot be had is named with the reason.
     if (!LoadClass(record.className, error))
         return nullptr;

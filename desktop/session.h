@@ -47,8 +47,10 @@ class Session {
     void BeginChanges();
     bool CommitChanges(std::string &error);
 
-    // The stored object, live: restored from the store unless a view of it is open already.
-    // With `stored`, its state as it was read with `record`, which is then not read again.
+    // The stored object, live: restored from the store, or, when a view of it is open already,
+    // the live object read again whole from the store; null, with `error` saying why, when it
+    // cannot be had (it was deleted since it was restored). With `stored`, the state of an object
+    // not yet live as it was read with `record`, which is then not read again.
     WPObject *Object(const shell::ObjectRecord &record, std::string &error,
                      const shell::SavedValues *stored = nullptr);
     // The object if it is live in this session, else null.

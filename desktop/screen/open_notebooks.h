@@ -14,7 +14,7 @@ namespace desktop::screen {
 class OpenNotebooks {
   public:
     // The notebook `frame` of the live object `obj` has opened (again: nothing new).
-    void Track(WPObject *obj, shell::ObjectId id, HWND frame);
+    void Track(WPObject *obj, HWND frame);
     bool IsOpenFor(WPObject *obj) const;
     // Saves the object of each notebook that has closed since; one line per object that could
     // not be saved. Called before the session releases idle objects.
@@ -23,15 +23,10 @@ class OpenNotebooks {
   private:
     struct Notebook {
         WPObject *obj = nullptr;
-        shell::ObjectId id = 0;
         HWND frame = 0;
         std::optional<ULONG> flagsAtOpen; // nothing for an object that is no WPTessik
     };
     std::vector<Notebook> notebooks_;
 };
-
-// Gives the live object `obj` the folder-close flags the store holds for it now: another process
-// may have changed them since it was restored.
-void RefreshFlags(WPObject *obj, shell::ObjectId id);
 
 } // namespace desktop::screen
