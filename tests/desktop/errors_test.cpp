@@ -414,13 +414,15 @@ TEST_F(BusyDesktop, AWriterWaitsForTheLockAndGivesUpAfterItsTimeout)
     Create("Clock");
     int fd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
-
-    Outcome refused = Run({"--wait", "0.5", "folder", "Games"});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(
-        Contains(refused.err, "is busy: another wpdesk was still writing to it after 0.5 s"))
-        << refused.err;
+    // A writer's lock is its own: it waits for any other holder, one holding it shared too.
+    for (int held : {LOCK_EX, LOCK_SH}) {
+        ASSERT_EQ(flock(fd, held), 0);
+        Outcome refused = Run({"--wait", "0.5", "folder", "Games"});
+        EXPECT_EQ(refused.exitCode, 1) << (held == LOCK_SH ? "shared" : "exclusive");
+        EXPECT_TRUE(
+            Contains(refused.err, "is busy: another wpdesk was still writing to it after 0.5 s"))
+            << refused.err;
+    }
     Outcome reader = Run({"list"});
     EXPECT_EQ(reader.exitCode, 0) << "readers take no lock";
     EXPECT_FALSE(Contains(reader.out, "Games"));
