@@ -325,6 +325,22 @@ void CutShortDesktop(const std::string &path)
     wpt::CutLastByte(path);
 }
 
+// The same with pages of 64 KiB, whose size the file's header gives as 1.
+void CutShortDesktopOf64KiBPages(const std::string &path)
+{
+    std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA page_size=65536; VACUUM",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(ReadFile(path).substr(16, 2), std::string("\0\x01", 2)) << "64 KiB pages";
+    wpt::CutLastByte(path);
+}
+
 struct RefusedFile {
     const char *name;
     void (*make)(const std::string &path);
@@ -347,6 +363,8 @@ const RefusedFile kRefusedFiles[] = {
      "is damaged (database disk image is malformed); nothing more is written to it. Run `wpdesk "
      "check` for a report, and restore the desktop from a copy\n"},
     {"CutShortDesktop", CutShortDesktop, "is damaged (the file was cut short"},
+    {"CutShortDesktopOf64KiBPages", CutShortDesktopOf64KiBPages,
+     "is damaged (the file was cut short"},
 };
 
 class RefusedFiles : public wpt::DesktopTest, public ::testing::WithParamInterface<RefusedFile>
