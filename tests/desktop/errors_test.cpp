@@ -391,6 +391,36 @@ TEST_P(RefusedFiles, AreLeftByteForByteAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(Desktop, RefusedFiles, ::testing::ValuesIn(kRefusedFiles),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Damage that the start of a command does not look at (the user profile's table), met while the
+// command works: a reader of the profile would take the damage for an entry that is not there and
+// go on with the default key. The command fails instead, saying the desktop is damaged.
+using DamageMetWhileWorking = wpt::DesktopTest;
+
+TEST_F(DamageMetWhileWorking, FailsTheCommandThatGotThrough)
+{
+    Create("Clock");
+    ASSERT_EQ(Run({"settings", "Clock", "--key", "F5"}).exitCode, 0);
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'profile'", -1, &stmt,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    int page = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(Database());
+    bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 16, 16, '\xFF');
+    WriteFile(Database(), bytes);
+
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"list"}, {"open", "Clock"}}) {
+        Outcome failed = Run(args);
+        EXPECT_EQ(failed.exitCode, 1) << args[0] << ": " << failed.out;
+        EXPECT_TRUE(Contains(failed.err, Database() + " is damaged")) << failed.err;
+    }
+}
+
 // A database of another program that keeps a long write-ahead log beside it, as that program
 // left it: wpdesk looks at it through a connection that could write, and folds nothing in.
 using RefusedDatabase = wpt::DesktopTest;
