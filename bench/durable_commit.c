@@ -1,6 +1,7 @@
-/* The floor of a durable write: one process opens a database in write-ahead-log mode with
- * synchronous=FULL, commits one changed row and closes. Run by hand against `wpdesk settings
- * --key`: durable_commit FILE (the file is made on the first run). */
+/* The floor of a durable write under SQLite's defaults: one process opens a database in
+ * write-ahead-log mode with synchronous=FULL, commits one changed row and closes, and as the last
+ * connection to close folds the log into the file and removes it. Run by hand against `wpdesk
+ * settings --key`: durable_commit FILE (the file is made on the first run). */
 #include <sqlite3.h>
 #include <stdio.h>
 
@@ -21,10 +22,7 @@ int main(int argc, char **argv)
         return 2;
     }
     sqlite3 *db = NULL;
-    int persist = 1;
     int ok = sqlite3_open(argv[1], &db) == SQLITE_OK &&
-             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, NULL) == SQLITE_OK &&
-             sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist) == SQLITE_OK &&
              run(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                      "CREATE TABLE IF NOT EXISTS t (k INTEGER PRIMARY KEY, v INTEGER NOT NULL);"
                      "INSERT INTO t VALUES (1, 0) ON CONFLICT (k) DO UPDATE SET v = v + 1");

@@ -15,7 +15,9 @@ std::string FolderClosingKeyText()
 {
     ULONG vkey = 0;
     ULONG size = sizeof vkey;
-    if (!PrfQueryProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", &vkey, &size))
+    // An entry larger than a key is not read, only its size.
+    if (!PrfQueryProfileData(HINI_USERPROFILE, "WPTessik", "WPTessik", &vkey, &size) &&
+        !PrfQueryProfileSize(HINI_USERPROFILE, "WPTessik", "WPTessik", &size))
         return KeyName(VK_SHIFT) + " (default)";
     if (size != sizeof vkey)
         return "unreadable (an entry of " + std::to_string(size) + " bytes)";

@@ -1,7 +1,11 @@
 #include "desktop_database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -87,19 +91,20 @@ FileCheck Unreadable(const std::filesystem::path &file, int code, const std::str
     }
 }
 
-// A file that cannot be a desktop, whatever it holds: a link to nothing, no regular file.
+// A file that cannot be a desktop, whatever it holds: a link. Through a link wpdesk would work on
+// another file than the one its lock stands beside, or make a desktop where the link points.
 std::optional<std::string> NoFileForADesktop(const std::filesystem::path &file)
 {
     std::error_code ec;
     auto link = std::filesystem::symlink_status(file, ec);
     if (ec || link.type() != std::filesystem::file_type::symlink)
         return std::nullopt;
-    auto target = std::filesystem::status(file, ec);
-    if (target.type() != std::filesystem::file_type::not_found)
-        return std::nullopt;
-    return file.string() + " is a symbolic link to " +
-           std::filesystem::read_symlink(file, ec).string() +
-           ", which does not exist; wpdesk does not make a desktop there";
+    std::string target = std::filesystem::read_symlink(file, ec).string();
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found)
+        return file.string() + " is a symbolic link to " + target +
+               ", which does not exist; wpdesk does not make a desktop there";
+    return file.string() + " is a symbolic link to " + target +
+           "; wpdesk works on a desktop's own file only: give the directory that holds it";
 }
 
 // A database is a whole number of pages; a file cut short is not.
@@ -210,6 +215,14 @@ std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &
 bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibrary,
                  std::string &error)
 {
+    // The desktop holds the user's profile: its file is the user's alone, wherever it lies. The
+    // log and index SQLite makes beside it take its permissions.
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot make a new desktop: " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
     auto conn = db::Connection::OpenToCreate(file.string(), &error);
     if (!conn)
         return false;

@@ -39,11 +39,22 @@ std::optional<WriteLock> Session::LockForWriting(std::string &error)
     return WriteLock::Take(options_.directory, options_.wait, error);
 }
 
+void Session::BeginChanges()
+{
+    changes_ = store_->BeginChanges();
+}
+
+bool Session::CommitChanges(std::string &error)
+{
+    return store_->CommitChanges(std::move(changes_), error);
+}
+
 WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,
                           const shell::SavedValues *stored)
 {
+    // A live object may be older than what the store holds now: it is read again whole.
     if (auto it = objects_.find(record.id); it != objects_.end())
-        return it->second.obj;
+        return shell::RereadObject(it->second.obj, &error) ? it->second.obj : nullptr;
     // Loaded first, so that a class that cannot be had is named with the reason.
     if (!LoadClass(record.className, error))
         return nullptr;

@@ -40,9 +40,17 @@ class Session {
     DesktopWindows &Windows() { return windows_; }
 
     std::optional<WriteLock> LockForWriting(std::string &error);
+    // A command's changes, made under the write lock, are one transaction (see
+    // DesktopStore::BeginChanges), begun here and committed by CommitChanges: by the command once
+    // what it tells the user depends on them being stored, else when it ends. Committing again
+    // does nothing; false, with `error` saying why, when the changes could not be stored.
+    void BeginChanges();
+    bool CommitChanges(std::string &error);
 
-    // The stored object, live: restored from the store unless a view of it is open already.
-    // With `stored`, its state as it was read with `record`, which is then not read again.
+    // The stored object, live: restored from the store, or, when a view of it is open already,
+    // the live object read again whole from the store; null, with `error` saying why, when it
+    // cannot be had (it was deleted since it was restored). With `stored`, the state of an object
+    // not yet live as it was read with `record`, which is then not read again.
     WPObject *Object(const shell::ObjectRecord &record, std::string &error,
                      const shell::SavedValues *stored = nullptr);
     // The object if it is live in this session, else null.
@@ -76,6 +84,7 @@ class Session {
 
     SessionOptions options_;
     std::unique_ptr<DesktopStore> store_; // declared first: it goes last
+    std::unique_ptr<db::Transaction> changes_;
     DesktopWindows windows_;
     std::map<shell::ObjectId, LiveObject> objects_;
     std::set<LONG> heldKeys_;

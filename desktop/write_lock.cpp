@@ -29,8 +29,9 @@ std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
 {
     std::filesystem::path file = directory / "desktop.lock";
     // Close-on-exec: a program that an object starts must not keep the desktop locked. A link in
-    // the lock's place is refused: it would make wpdesk create or lock a file elsewhere.
-    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // the lock's place is refused: it would make wpdesk create or lock a file elsewhere. Like the
+    // desktop's other files, it is the user's alone.
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = "cannot lock the desktop: " + file.string() + ": " +
                 (errno == ELOOP ? "it is a symbolic link, which wpdesk does not follow"

@@ -43,13 +43,14 @@ int Execute(Session &session, const Command &command, const ParsedCommand &parse
     std::optional<WriteLock> lock = command.writes ? session.LockForWriting(error) : std::nullopt;
     if (command.writes && !lock)
         return Failure(error);
-    auto changes = command.writes ? session.Store().BeginChanges() : nullptr;
+    if (command.writes)
+        session.BeginChanges();
     bool spying = session.Options().spy;
     if (spying)
         spy::Start();
     int status = command.run(session, parsed);
     // What the command changed is kept even when it failed later, as each change was made.
-    if (!session.Store().CommitChanges(std::move(changes), error))
+    if (!session.CommitChanges(error))
         status = Failure(error);
     if (spying) {
         spy::Stop();

@@ -54,7 +54,7 @@ int Run(Session &session, const ParsedCommand &command)
         return Failure(error);
     WinSendMsg(frame, WM_CLOSE, 0, 0);
     std::cout << "Closed the settings notebook\n";
-    if (!shell::SaveObject(obj, &error))
+    if (!shell::SaveObject(obj, &error) || !session.CommitChanges(error))
         return Failure("cannot save " + Quoted(record->title) + ": " + error);
     auto flags = QueryFolderClose(obj);
     std::cout << "Saved " << Quoted(record->title) << ": close folder upon "

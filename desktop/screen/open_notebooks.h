@@ -14,7 +14,7 @@ namespace desktop::screen {
 class OpenNotebooks {
   public:
     // The notebook `frame` of the live object `obj` has opened (again: nothing new).
-    void Track(WPObject *obj, shell::ObjectId id, HWND frame);
+    void Track(WPObject *obj, HWND frame);
     bool IsOpenFor(WPObject *obj) const;
     // An object whose changes could not be saved: its title, and one line that says why.
     struct Unsaved {
@@ -28,15 +28,10 @@ class OpenNotebooks {
   private:
     struct Notebook {
         WPObject *obj = nullptr;
-        shell::ObjectId id = 0;
         HWND frame = 0;
         std::optional<ULONG> flagsAtOpen; // nothing for an object that is no WPTessik
     };
     std::vector<Notebook> notebooks_;
 };
-
-// Gives the live object `obj` the folder-close flags the store holds for it now: another process
-// may have changed them since it was restored.
-void RefreshFlags(WPObject *obj, shell::ObjectId id);
 
 } // namespace desktop::screen

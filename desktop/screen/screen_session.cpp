@@ -9,6 +9,7 @@
 #include "shell/shell_host.h"
 #include "win/win.h"
 #include "win/win_host.h"
+#include "wptessik_access.h"
 
 namespace desktop::screen {
 
@@ -136,12 +137,13 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
     }
     const shell::ObjectRecord &record = *entry.object;
     std::string error;
-    WPObject *obj = session_.Live(record.id);
-    // Another process may have changed it since it was restored; the notebook's own copy stays.
-    if (obj && !notebooks_.IsOpenFor(obj))
-        RefreshFlags(obj, record.id);
-    if (!obj)
-        obj = session_.Object(record, error);
+    // Another process may have changed a live object since it was restored: the session reads
+    // it again whole. The ticks of its open notebook stay, to be saved when it closes.
+    WPObject *live = session_.Live(record.id);
+    auto ticked = live && notebooks_.IsOpenFor(live) ? QueryFolderClose(live) : std::nullopt;
+    WPObject *obj = session_.Object(record, error);
+    if (obj && ticked)
+        SetFolderClose(obj, *ticked);
     if (!obj) {
         Report("cannot open " + text::Quoted(record.title) + ": " + error);
         return;
@@ -160,7 +162,7 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
     }
     session_.KeepWhileOpen(obj, opened);
     if (NotebookOf(opened))
-        notebooks_.Track(obj, record.id, opened);
+        notebooks_.Track(obj, opened);
     else if (pid_t pid = shell::ProcessOfView(opened); pid && !programs_.Watch(pid, opened))
         Report("cannot watch the program of " + text::Quoted(record.title) +
                "; its window stays until it is closed");

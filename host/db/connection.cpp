@@ -18,8 +18,6 @@ namespace {
 // reported instead of hanging the caller.
 constexpr int kBusyTimeoutMs = 5000;
 constexpr auto kSwitchRetryInterval = std::chrono::milliseconds(2);
-// A log this long is folded into the file when the last connection closes: see Close.
-constexpr std::uintmax_t kLongLog = 512 * 1024;
 
 // A database in write-ahead-log mode keeps its log and index files beside it, and makes them anew
 // when they are gone: in a directory the user cannot write to, it is not to be written.
@@ -71,22 +69,8 @@ bool SwitchToLog(Connection &conn, Statement &journal)
 
 } // namespace
 
-// The log stays beside the file while it is short (see Open). Once it is long, the last connection
-// to close folds it into the file and removes it with its index, as SQLite does by default: the
-// next process then starts on an empty log instead of reading a long one to rebuild its index,
-// after which SQLite would fold the whole log in at every commit. A file found damaged is not
-// left with a log and index of ours beside it either. A connection that only looked at a file
-// leaves it as it was.
 void Connection::Close::operator()(sqlite3 *db) const
 {
-    if (!db)
-        return;
-    const char *file = sqlite3_db_filename(db, "main");
-    std::error_code ec;
-    auto log =
-        file && *file && keepsLog ? std::filesystem::file_size(std::string(file) + "-wal", ec) : 0;
-    if (keepsLog && (DamageOf(db) || (!ec && log >= kLongLog)))
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_close_v2(db);
 }
 
@@ -135,7 +119,8 @@ std::optional<Connection> Connection::OpenUnchanged(const std::string &path, std
     if (DirectoryReadOnly(path))
         return OpenReadOnly(path, error, code);
     auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE, error, code);
-    // The last connection to a file in write-ahead-log mode folds the log in as it closes.
+    // The last connection to a file in write-ahead-log mode folds the log in as it closes; one
+    // that only looked leaves the file and its log as they were.
     if (conn && sqlite3_db_config(conn->db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) !=
                     SQLITE_OK) {
         if (error)
@@ -165,13 +150,12 @@ bool Connection::KeepLog(const std::string &path, std::string *error)
     journal.reset();
 
     // With a write-ahead log, FULL syncs the log at every commit: a write has reached the disk
-    // when its call returns. The log then holds it safely; folding the log into the file at every
-    // close would sync the file and the log once more for each process. The log stays beside the
-    // file for the next connection until it is long (see Close).
+    // when its call returns. The last connection to close folds the log into the file and removes
+    // it with its index, as SQLite does by default: whenever no process has the file open, the
+    // file alone holds the whole desktop, and a copy of it is whole.
     if (!Execute("PRAGMA synchronous=FULL") ||
-        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr) != SQLITE_OK)
         return fail(LastError());
-    std::get_deleter<Close>(db_)->keepsLog = true;
     return true;
 }
 

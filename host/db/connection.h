@@ -32,8 +32,8 @@ class Connection {
     static std::optional<Connection> OpenUnchanged(const std::string &path, std::string *error,
                                                    int *code = nullptr);
     // What Open does after opening the file: the file keeps its changes in a write-ahead log,
-    // each commit is durable when it returns, and the log is folded in when it is long (see
-    // Close). Nothing to do for a file opened for reading.
+    // each commit is durable when it returns, and the last connection to close folds the log
+    // into the file and removes it. Nothing to do for a file opened for reading.
     bool KeepLog(const std::string &path, std::string *error);
     // Opens an existing database file for reading only; nothing is ever written to it. On failure
     // `code` (if given) is SQLite's primary result code.
@@ -81,7 +81,6 @@ class Connection {
     friend class CommitVersion;
     struct Close {
         void operator()(sqlite3 *db) const;
-        bool keepsLog = false; // KeepLog ran: the connection may fold the log in
     };
     explicit Connection(sqlite3 *db);
     // Opens `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags` and reads its schema,

@@ -25,7 +25,7 @@ class Store {
                                      std::string *error);
 
     // Copies the entry into `buffer` and returns its size when it fits. Otherwise (also for a
-    // missing entry) nullopt and `buffer` is untouched.
+    // missing entry) nullopt and `buffer` is untouched. An entry that does not fit is not read.
     std::optional<std::size_t> Read(std::string_view app, std::string_view key,
                                     std::span<std::byte> buffer);
     std::optional<std::size_t> Size(std::string_view app, std::string_view key);
@@ -45,12 +45,14 @@ class Store {
     }
     struct Entry {
         bool found = false;
-        std::string data;
+        std::size_t size = 0;
+        std::optional<std::string> data; // read only when it was wanted and no larger
     };
-    // The entry as stored now: kept from an earlier read while nothing was committed since, or
-    // else read from the database. Nothing when the database cannot be read.
-    std::optional<Entry> Lookup(std::string_view app, std::string_view key);
-    std::optional<Entry> ReadEntry(std::string_view app, std::string_view key);
+    // The entry as stored now, with its bytes when there are at most `wanted` of them: kept from
+    // an earlier read while nothing was committed since, or else read from the database. Nothing
+    // when the database cannot be read.
+    std::optional<Entry> Lookup(std::string_view app, std::string_view key, std::size_t wanted);
+    std::optional<Entry> ReadEntry(std::string_view app, std::string_view key, std::size_t wanted);
     void ForgetEntries();
     // Notes why a write failed, or that it did not; answers `written`.
     bool Written(bool written);

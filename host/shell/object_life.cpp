@@ -247,6 +247,25 @@ WPObject *RestoreObject(const ObjectRecord &record, SavedValues values, std::str
     return obj;
 }
 
+bool RereadObject(WPObject *obj, std::string *error)
+{
+    if (!IsLive(obj))
+        return Fail(error, "not a desktop object", false);
+    Desktop &desktop = TheDesktop();
+    if (!desktop.store)
+        return Fail(error, "no object store is set", false);
+    ObjectState *state = StateOf(obj);
+    auto stored = state->id ? desktop.store->Load(*state->id) : std::nullopt;
+    if (!stored || stored->first.className != state->className)
+        return Fail(error, text::Quoted(state->title) + " was deleted", false);
+    state->title = stored->first.title;
+    state->folder = stored->first.folder;
+    state->saved = std::move(stored->second);
+    if (!WPObject_wpRestoreState(obj, 0))
+        return Fail(error, text::Quoted(state->title) + " refused its stored state", false);
+    return true;
+}
+
 bool ReleaseObject(WPObject *obj)
 {
     if (!IsLive(obj))

@@ -58,6 +58,11 @@ WPObject *RestoreObject(ObjectId id, std::string *error = nullptr);
 // are not read again.
 WPObject *RestoreObject(const ObjectRecord &record, SavedValues values,
                         std::string *error = nullptr);
+// Reads the stored object again into the live `obj`, its views left open: its row and its whole
+// stored state, then wpRestoreState, so that it acts on what another process stored since it was
+// restored. False, with `error` saying so, when the object is no longer stored (it was deleted)
+// or its id now holds an object of another class; `obj` is then left as it was.
+bool RereadObject(WPObject *obj, std::string *error = nullptr);
 // Closes the object's open views and ends its life in memory: wpUnInitData, somFree. What is
 // stored stays. False for a pointer that is not a live object of the shell.
 bool ReleaseObject(WPObject *obj);

@@ -171,29 +171,38 @@ TEST_F(Database, ASharedConnectionIsOneConnectionThatLastsUntilItsLastUser)
     EXPECT_EQ(TextOf(*second_, 2), "through the share");
 }
 
-// A commit is synced into the log, which stays beside the file for the next process while it is
-// short; once it is long, the last connection to close folds it into the file and removes it, so
-// that the next process does not read a long log to rebuild its index.
-TEST_F(Database, TheLogStaysBesideTheFileUntilItIsLong)
+// A commit is synced into the log; the last connection to close folds the log into the file and
+// removes it with its index, so that the file alone, copied while nothing has it open, holds every
+// commit. A connection that only looked at the file folds nothing in, also when it is the last.
+TEST_F(Database, TheLastConnectionToCloseFoldsTheLogIn)
 {
-    const std::filesystem::path log = dir_ / "desktop.db-wal";
-    ASSERT_TRUE(Insert(*first_, 1, "short"));
+    const std::filesystem::path file = dir_ / "desktop.db";
+    const std::filesystem::path copy = dir_ / "copy.db";
+    ASSERT_TRUE(Insert(*first_, 1, "committed"));
     first_.reset();
+    EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal")) << "another connection is open";
     second_.reset();
-    ASSERT_TRUE(std::filesystem::exists(log)) << "a short log stays";
+    for (const char *beside : {"-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(file.string() + beside)) << beside;
+
+    std::filesystem::copy_file(file, copy);
+    std::string error;
+    auto copied = db::Connection::OpenReadOnly(copy.string(), &error);
+    ASSERT_TRUE(copied) << error;
+    EXPECT_EQ(TextOf(*copied, 1), "committed");
 
     first_ = Open();
-    ASSERT_TRUE(first_);
-    const std::string page(4000, 'x');
-    for (std::int64_t k = 2; std::filesystem::file_size(log) < 1024 * 1024; ++k)
-        ASSERT_TRUE(Insert(*first_, k, page));
+    ASSERT_TRUE(first_ && Insert(*first_, 2, "in the log"));
+    auto looker = db::Connection::OpenUnchanged(file.string(), &error);
+    ASSERT_TRUE(looker) << error;
+    EXPECT_EQ(TextOf(*looker, 2), "in the log");
     first_.reset();
-    EXPECT_FALSE(std::filesystem::exists(log)) << "a long log is folded in at the last close";
-
-    first_ = Open();
-    ASSERT_TRUE(first_);
-    EXPECT_EQ(TextOf(*first_, 1), "short");
-    EXPECT_EQ(TextOf(*first_, 2), page);
+    const std::string log = file.string() + "-wal";
+    ASSERT_TRUE(std::filesystem::exists(log));
+    auto logSize = std::filesystem::file_size(log);
+    looker.reset();
+    ASSERT_TRUE(std::filesystem::exists(log)) << "the looker folded the log in";
+    EXPECT_EQ(std::filesystem::file_size(log), logSize);
 }
 
 TEST_F(Database, CachedReadSeesAnotherConnectionsLaterWrite)

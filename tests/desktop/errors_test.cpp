@@ -325,6 +325,22 @@ void CutShortDesktop(const std::string &path)
     wpt::CutLastByte(path);
 }
 
+// The same with pages of 64 KiB, whose size the file's header gives as 1.
+void CutShortDesktopOf64KiBPages(const std::string &path)
+{
+    std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA page_size=65536; VACUUM",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(ReadFile(path).substr(16, 2), std::string("\0\x01", 2)) << "64 KiB pages";
+    wpt::CutLastByte(path);
+}
+
 struct RefusedFile {
     const char *name;
     void (*make)(const std::string &path);
@@ -347,6 +363,8 @@ const RefusedFile kRefusedFiles[] = {
      "is damaged (database disk image is malformed); nothing more is written to it. Run `wpdesk "
      "check` for a report, and restore the desktop from a copy\n"},
     {"CutShortDesktop", CutShortDesktop, "is damaged (the file was cut short"},
+    {"CutShortDesktopOf64KiBPages", CutShortDesktopOf64KiBPages,
+     "is damaged (the file was cut short"},
 };
 
 class RefusedFiles : public wpt::DesktopTest, public ::testing::WithParamInterface<RefusedFile>
@@ -372,6 +390,36 @@ TEST_P(RefusedFiles, AreLeftByteForByteAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(Desktop, RefusedFiles, ::testing::ValuesIn(kRefusedFiles),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Damage that the start of a command does not look at (the user profile's table), met while the
+// command works: a reader of the profile would take the damage for an entry that is not there and
+// go on with the default key. The command fails instead, saying the desktop is damaged.
+using DamageMetWhileWorking = wpt::DesktopTest;
+
+TEST_F(DamageMetWhileWorking, FailsTheCommandThatGotThrough)
+{
+    Create("Clock");
+    ASSERT_EQ(Run({"settings", "Clock", "--key", "F5"}).exitCode, 0);
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'profile'", -1, &stmt,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    int page = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(Database());
+    bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 16, 16, '\xFF');
+    WriteFile(Database(), bytes);
+
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"list"}, {"open", "Clock"}}) {
+        Outcome failed = Run(args);
+        EXPECT_EQ(failed.exitCode, 1) << args[0] << ": " << failed.out;
+        EXPECT_TRUE(Contains(failed.err, Database() + " is damaged")) << failed.err;
+    }
+}
 
 // A database of another program that keeps a long write-ahead log beside it, as that program
 // left it: wpdesk looks at it through a connection that could write, and folds nothing in.
@@ -414,13 +462,15 @@ TEST_F(BusyDesktop, AWriterWaitsForTheLockAndGivesUpAfterItsTimeout)
     Create("Clock");
     int fd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(flock(fd, LOCK_EX), 0);
-
-    Outcome refused = Run({"--wait", "0.5", "folder", "Games"});
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(
-        Contains(refused.err, "is busy: another wpdesk was still writing to it after 0.5 s"))
-        << refused.err;
+    // A writer's lock is its own: it waits for any other holder, one holding it shared too.
+    for (int held : {LOCK_EX, LOCK_SH}) {
+        ASSERT_EQ(flock(fd, held), 0);
+        Outcome refused = Run({"--wait", "0.5", "folder", "Games"});
+        EXPECT_EQ(refused.exitCode, 1) << (held == LOCK_SH ? "shared" : "exclusive");
+        EXPECT_TRUE(
+            Contains(refused.err, "is busy: another wpdesk was still writing to it after 0.5 s"))
+            << refused.err;
+    }
     Outcome reader = Run({"list"});
     EXPECT_EQ(reader.exitCode, 0) << "readers take no lock";
     EXPECT_FALSE(Contains(reader.out, "Games"));

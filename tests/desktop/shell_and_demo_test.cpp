@@ -54,6 +54,28 @@ TEST_F(DesktopShell, WindowsAndHeldKeysStayBetweenCommands)
     EXPECT_TRUE(out.ends_with("Closed \"Programs\"\n")) << "quit ends it\n" << out;
 }
 
+// The shell keeps an object live while its notebook is open; what another process stores
+// meanwhile is what the shell acts on next: the object is read again whole before it opens, and an
+// object made after one was deleted is never taken for it.
+TEST_F(DesktopShell, ActsOnTheObjectAsTheStoreHoldsItNow)
+{
+    Create("Clock", "EXENAME=true");
+    wpt::WpdeskProcess shell({"--desktop", Dir(), "shell"});
+    ASSERT_TRUE(shell.Send("open Clock --view settings\nwindows\n"));
+    ASSERT_TRUE(shell.ReadOutputUntil("Windows, topmost first:"));
+
+    ASSERT_EQ(Run({"set", "Clock", "--setup", "EXENAME=echo"}).exitCode, 0);
+    ASSERT_TRUE(shell.Send("open Clock\nwindows\n"));
+    ASSERT_TRUE(shell.ReadOutputUntil("Started echo as process"));
+
+    ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0);
+    Create("Newcomer", "EXENAME=printf");
+    ASSERT_TRUE(shell.Send("open Newcomer\nopen Clock\nquit\n"));
+    Outcome session = shell.Wait();
+    EXPECT_TRUE(Contains(session.out, "Started printf as process")) << session.out;
+    EXPECT_TRUE(Contains(session.err, "no object or folder \"Clock\"")) << session.err;
+}
+
 TEST(DesktopDemo, ShowsEveryBehaviourAndRemovesItsDesktop)
 {
     ScratchDir tmp;

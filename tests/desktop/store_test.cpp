@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sqlite3.h>
+
 #include "desktop_fixture.h"
 
 namespace {
@@ -106,6 +108,52 @@ TEST_P(LinksToNothing, AreRefusedAndNotFollowed)
 
 INSTANTIATE_TEST_SUITE_P(Desktop, LinksToNothing, ::testing::ValuesIn(kLinkCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A desktop.db that links to another desktop is refused by every command; the other desktop is
+// left byte for byte as it was, and no lock is taken for it.
+TEST(DesktopFile, ALinkToAnotherDesktopIsRefused)
+{
+    ScratchDir scratch;
+    const std::string other = (scratch.Path() / "other").string();
+    const std::string linked = (scratch.Path() / "linked").string();
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", other, "create", "WPTessik", "Clock"}).exitCode, 0);
+    std::filesystem::create_directory(linked);
+    std::filesystem::create_symlink(other + "/desktop.db", linked + "/desktop.db");
+    std::ifstream in(other + "/desktop.db", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    for (std::vector<std::string> args : {std::vector<std::string>{"list"},
+                                          {"init"},
+                                          {"create", "WPTessik", "Editor"},
+                                          {"settings", "Clock", "--key", "F3"}}) {
+        args.insert(args.begin(), {"--desktop", linked});
+        Outcome refused = wpt::RunWpdesk(args);
+        EXPECT_EQ(refused.exitCode, 1) << args[2];
+        EXPECT_TRUE(Contains(refused.err, "desktop.db is a symbolic link to " + other +
+                                              "/desktop.db; wpdesk works on a desktop's own file"))
+            << refused.err;
+        std::ifstream now(other + "/desktop.db", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(now)), std::istreambuf_iterator<char>()),
+                  bytes)
+            << args[2];
+    }
+}
+
+// The desktop holds the user's profile: its files are the user's alone, also in a directory that
+// others may read.
+TEST(DesktopFile, IsTheUsersAloneAlsoInADirectoryOthersMayRead)
+{
+    ScratchDir scratch;
+    const std::filesystem::path shared = scratch.Path() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms(0755));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", shared.string(), "init"}).exitCode, 0);
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", shared.string(), "folder", "Games"}).exitCode, 0);
+    for (const char *name : {"desktop.db", "desktop.lock"})
+        EXPECT_EQ(std::filesystem::status(shared / name).permissions(),
+                  std::filesystem::perms(0600))
+            << name;
+}
 
 using DesktopStore = wpt::DesktopTest;
 
@@ -222,6 +270,13 @@ int CommitsInLog(const std::string &database)
 TEST_F(DesktopStore, ACommandCommitsItsChangesAtOnce)
 {
     Create("Clock");
+    // While another connection has the desktop open, no wpdesk is the last to close it: the log
+    // stays, and its commits can be counted.
+    sqlite3 *reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Database().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM objects", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     struct Case {
         std::vector<std::string> args;
         int commits;
@@ -237,8 +292,37 @@ TEST_F(DesktopStore, ACommandCommitsItsChangesAtOnce)
         ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
         EXPECT_EQ(CommitsInLog(Database()) - before, c.commits) << c.args[0];
     }
+    sqlite3_close(reader);
     EXPECT_EQ(KeyEntry(), wpt::Bytes(0x24));
     EXPECT_EQ(StoredFlags("Clock"), wpt::Bytes(2));
+}
+
+// With no wpdesk running, desktop.db alone holds the whole desktop: the last process to close it
+// folds its log in and removes the log and its index. A copy of the one file is then the desktop,
+// and damage done to the file is met by the next command.
+TEST_F(DesktopStore, TheFileAloneIsTheWholeDesktopWhileNoWpdeskRuns)
+{
+    Create("Clock");
+    ASSERT_EQ(Run({"settings", "Clock", "--key", "F5", "--close-on-run", "on"}).exitCode, 0);
+    for (const char *beside : {"-wal", "-shm"})
+        EXPECT_FALSE(std::filesystem::exists(Database() + beside)) << beside;
+
+    const std::filesystem::path copy = scratch_.Path() / "copy";
+    std::filesystem::create_directory(copy);
+    std::filesystem::copy_file(Database(), copy / "desktop.db");
+    Outcome listed = wpt::RunWpdesk({"--desktop", copy.string(), "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_TRUE(Contains(listed.out, "\"Clock\"")) << listed.out;
+    EXPECT_TRUE(Contains(listed.out, "Folder-closing key: F5")) << listed.out;
+
+    {
+        std::fstream file(Database(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(100);
+        file.write("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+    }
+    Outcome damaged = Run({"open", "Clock"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(Contains(damaged.err, "is damaged")) << damaged.err;
 }
 
 } // namespace

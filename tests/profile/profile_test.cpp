@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -167,6 +168,43 @@ TEST_F(Profile, QueryCopiesOnlyAWholeEntryThatFits)
         EXPECT_EQ(PrfQueryProfileSize(HINI_USERPROFILE, c.pszApp, kKey, &cbSize), fExists);
         EXPECT_EQ(cbSize, fExists ? c.stored->size() : 0u);
     }
+}
+
+// A query with a buffer too small for the entry reads its size only: a huge entry costs no memory
+// (a reader of the folder-closing key asks for four bytes), and a later query with room for the
+// entry still gets its bytes.
+TEST_F(Profile, AnEntryLargerThanTheBufferIsNotRead)
+{
+    constexpr int kHuge = 64 * 1024 * 1024;
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO profile VALUES ('WPTessik', 'Huge', zeroblob(?1))",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_bind_int(stmt, 1, kHuge);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_EQ(ReadULong("Huge"), std::nullopt);
+    ULONG cbSize = 0;
+    EXPECT_TRUE(PrfQueryProfileSize(HINI_USERPROFILE, kApp, "Huge", &cbSize));
+    EXPECT_EQ(cbSize, static_cast<ULONG>(kHuge));
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "KiB more at the peak";
+
+    ASSERT_TRUE(Write("Small", {1, 2, 3, 4, 5, 6}));
+    std::array<BYTE, 8> buffer{};
+    ULONG cb = 4;
+    EXPECT_FALSE(PrfQueryProfileData(HINI_USERPROFILE, kApp, "Small", buffer.data(), &cb));
+    cb = 8;
+    EXPECT_TRUE(PrfQueryProfileData(HINI_USERPROFILE, kApp, "Small", buffer.data(), &cb));
+    EXPECT_EQ(cb, 6u);
+    EXPECT_EQ(buffer, (std::array<BYTE, 8>{1, 2, 3, 4, 5, 6, 0, 0}));
 }
 
 TEST_F(Profile, NullDataDeletesOnlyThatKey)

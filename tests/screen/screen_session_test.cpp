@@ -96,6 +96,28 @@ class ScreenSessionTest : public DesktopTest {
         ASSERT_TRUE(win::host::QueryMenu(menu)) << "no pop-up menu is active";
         ASSERT_TRUE(win::host::PickMenuItem(menu, command));
     }
+    // Opens the object's notebook from its menu and ticks "executing program" on its "Folder"
+    // page; answers the notebook's frame, left open.
+    HWND TickCloseOnRun(const std::string &folder, const std::string &title)
+    {
+        Pick(folder, title, desktop::screen::kOpenSettings);
+        HWND frame = win::host::QueryActive();
+        HWND notebook = desktop::NotebookOf(frame);
+        EXPECT_TRUE(notebook) << "Open > Settings opened no notebook";
+        auto pages = desktop::NotebookPages(notebook);
+        auto folderTab = desktop::FindTab(pages, "Folder");
+        if (!folderTab) {
+            ADD_FAILURE() << "no page \"Folder\"";
+            return frame;
+        }
+        HWND page = desktop::TurnToPage(notebook, pages[*folderTab].id);
+        HWND box = 0;
+        for (HWND child : win::host::QueryChildren(page))
+            if (win::host::QueryWindowInfo(child)->text == desktop::kCloseOnRunText)
+                box = child;
+        EXPECT_TRUE(win::host::Click(box));
+        return frame;
+    }
     void OpenPrograms()
     {
         DoubleClick("Desktop", "Programs");
@@ -163,19 +185,8 @@ TEST_F(ScreenSessionTest, ShiftHeldDuringADoubleClickClosesTheFolderAndRunsThePr
 TEST_F(ScreenSessionTest, TheMenuOpensSettingsAndTheNotebookSavesWhatTheUserChangedOnClosing)
 {
     OpenPrograms();
-    Pick("Programs", "Clock", desktop::screen::kOpenSettings);
-    HWND frame = win::host::QueryActive();
-    HWND notebook = desktop::NotebookOf(frame);
-    ASSERT_TRUE(notebook) << "Open > Settings opened no notebook";
-    auto pages = desktop::NotebookPages(notebook);
-    auto folderTab = desktop::FindTab(pages, "Folder");
-    ASSERT_TRUE(folderTab);
-    HWND page = desktop::TurnToPage(notebook, pages[*folderTab].id);
-    HWND box = 0;
-    for (HWND child : win::host::QueryChildren(page))
-        if (win::host::QueryWindowInfo(child)->text == desktop::kCloseOnRunText)
-            box = child;
-    ASSERT_TRUE(win::host::Click(box));
+    HWND frame = 0;
+    ASSERT_NO_FATAL_FAILURE(frame = TickCloseOnRun("Programs", "Clock"));
     // Meanwhile another process ticks the other option of the same object.
     Outcome other = Run({"settings", "Clock", "--close-on-settings", "on"});
     ASSERT_EQ(other.exitCode, 0) << other.err;
@@ -206,6 +217,49 @@ TEST_F(ScreenSessionTest, AChangeAnotherProcessMakesIsSeenByTheNextOpenOfALiveOb
     ASSERT_EQ(other.exitCode, 0) << other.err;
     DoubleClick("Programs", "Sleeper");
     EXPECT_FALSE(Frame("Programs")) << "the open used what the object held before the change";
+}
+
+// The program another process gave the object while its notebook is open here is the one the
+// next double-click runs: the open reads the whole object again, not only its flags.
+TEST_F(ScreenSessionTest, AnOpenRunsTheProgramTheStoreHoldsNowAlsoWhileTheNotebookIsOpen)
+{
+    OpenPrograms();
+    Pick("Programs", "Clock", desktop::screen::kOpenSettings);
+    ASSERT_TRUE(desktop::NotebookOf(win::host::QueryActive()));
+    Outcome set = Run({"set", "Clock", "--setup", "EXENAME=sleep;PARAMETERS=30"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    DoubleClick("Programs", "Clock");
+    pid_t pid = shell::ProcessOfView(Frame("Clock"));
+    ASSERT_NE(pid, 0) << "the program did not start";
+    // The program, once it has replaced the process that started it.
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    std::filesystem::path program;
+    for (auto limit = std::chrono::steady_clock::now() + 10s;
+         std::chrono::steady_clock::now() < limit; std::this_thread::sleep_for(10ms)) {
+        std::error_code ec;
+        program = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+        if (!program.empty() && program != self)
+            break;
+    }
+    EXPECT_EQ(program.filename(), "sleep");
+}
+
+// A notebook whose object another process deleted while it was open says so when it closes, and
+// what the user ticked in it goes into no other object.
+TEST_F(ScreenSessionTest, ANotebookOfAnObjectDeletedMeanwhileSavesIntoNoOther)
+{
+    OpenPrograms();
+    HWND frame = 0;
+    ASSERT_NO_FATAL_FAILURE(frame = TickCloseOnRun("Programs", "Clock"));
+    ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0);
+    Create("Newcomer");
+    testing::internal::CaptureStderr();
+    WinSendMsg(frame, WM_CLOSE, 0, 0);
+    screen_->Settle();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(err, "cannot save \"Clock\": \"Clock\" was deleted")) << err;
+    EXPECT_EQ(StoredFlags("Newcomer"), Bytes(0));
+    EXPECT_EQ(StoredFlags("Sleeper"), Bytes(0));
 }
 
 TEST_F(ScreenSessionTest, AnObjectDeletedMeanwhileIsReportedAndNothingOpens)
