@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/display_width.h"
+#include "base/printable_text.h"
 
 namespace x11drv {
 namespace {
@@ -41,14 +41,15 @@ void AppendUtf8(std::string &out, char32_t c)
 std::string DisplayText(std::string_view text)
 {
     std::string out;
-    for (const text::Glyph &glyph : text::Glyphs(text)) {
-        if (glyph.utf8) {
-            out += glyph.bytes;
-            continue;
-        }
-        // Only a byte from 0x80 up can be no part of UTF-8.
-        auto byte = static_cast<std::uint8_t>(glyph.bytes.front());
-        AppendUtf8(out, kUpperHalf[byte & 0x7F]);
+    for (std::size_t at = 0; at < text.size();) {
+        text::Piece piece = text::FirstPiece(text.substr(at));
+        at += piece.bytes.size();
+        if (piece.kind == text::Piece::Shown)
+            out += piece.bytes;
+        else if (piece.kind == text::Piece::Escaped)
+            out += text::Escape(piece);
+        else
+            AppendUtf8(out, kUpperHalf[static_cast<std::uint8_t>(piece.bytes.front()) & 0x7F]);
     }
     return out;
 }

@@ -24,6 +24,19 @@ const NameCase kNames[] = {
      "b",
      true},
     {"Letters", "Caf\xC3\xA9 \xE6\x99\x82", false},
+    {"RightToLeftOverride",
+     "evil\xE2\x80\xAE"
+     "exe.txt",
+     false},
+    {"ZeroWidthSpaceAndByteOrderMark",
+     "\xEF\xBB\xBF"
+     "Clock\xE2\x80\x8B",
+     false},
+    {"ByteThatIsNoUtf8",
+     "Gr\xFF"
+     "e",
+     true},
+    {"AboveU10FFFF", "x\xF4\x90\x80\x80", true},
 };
 
 using Names = wpt::DesktopTest;
