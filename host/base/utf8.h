@@ -20,6 +20,9 @@ struct CodePoint {
 
 CodePoint DecodeUtf8(std::string_view text);
 
+// Adds the code point (up to U+FFFF) to `out` in UTF-8.
+void AppendUtf8(std::string &out, char32_t c);
+
 // "not valid UTF-8 at byte 3 (0xFF)": the first fault, by its byte offset; nothing for UTF-8.
 std::optional<std::string> Utf8Problem(std::string_view text);
 

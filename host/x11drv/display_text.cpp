@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/printable_text.h"
+#include "base/utf8.h"
 
 namespace x11drv {
 namespace {
@@ -22,20 +23,6 @@ constexpr char16_t kUpperHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string DisplayText(std::string_view text)
@@ -49,7 +36,8 @@ std::string DisplayText(std::string_view text)
         else if (piece.kind == text::Piece::Escaped)
             out += text::Escape(piece);
         else
-            AppendUtf8(out, kUpperHalf[static_cast<std::uint8_t>(piece.bytes.front()) & 0x7F]);
+            text::AppendUtf8(out,
+                             kUpperHalf[static_cast<std::uint8_t>(piece.bytes.front()) & 0x7F]);
     }
     return out;
 }
