@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "base/printable_text.h"
 #include "keys.h"
 #include "session.h"
 
 namespace desktop {
 namespace {
 
-// A word with a control character in it cannot be typed back as it is.
-bool Typable(const std::string &word)
+// A word with a character in it that is shown escaped (a control, an invisible character, a byte
+// that is no part of UTF-8) cannot be typed back as it is, and would reach the terminal raw.
+bool Typable(std::string_view word)
 {
-    return std::none_of(word.begin(), word.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    for (std::size_t at = 0; at < word.size();) {
+        text::Piece piece = text::FirstPiece(word.substr(at));
+        if (piece.kind != text::Piece::Shown)
+            return false;
+        at += piece.bytes.size();
+    }
+    return true;
 }
 
 // The placeholder of the positional argument at `index`, without the brackets of an optional

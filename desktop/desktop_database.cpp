@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "db/transaction.h"
+#include "desktop_schema.h"
 
 namespace desktop
 {
@@ -202,6 +203,11 @@ std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &
     std::vector<std::string> problems;
     if (auto cut = CutShort(file, HeaderPageSize(file).value_or(0)))
         problems.push_back(*cut);
+    auto foreign = ForeignSchemaObjects(*conn, error);
+    if (!foreign)
+        return std::nullopt;
+    for (const std::string &object : *foreign)
+        problems.push_back(object + ": not made by wpdesk");
     auto stmt = conn->Prepare(kIntegrityCheck);
     db::StepResult step = db::StepResult::Error;
     while (stmt && (step = stmt->Step()) == db::StepResult::Row)
@@ -210,6 +216,13 @@ std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &
     if (step != db::StepResult::Done)
         problems.push_back(conn->LastError());
     return problems;
+}
+
+bool WriteNewDesktop(db::Connection &conn, const std::string &classLibrary)
+{
+    auto registration = conn.Execute(kMakeDesktop) ? conn.Prepare(kRegisterClass) : std::nullopt;
+    return registration && registration->Bind(1, "WPTessik") &&
+           registration->Bind(2, classLibrary) && registration->Step() == db::StepResult::Done;
 }
 
 bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibrary,
@@ -246,13 +259,7 @@ bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibr
             "the new desktop's file " + file.string() + " got other contents; it is not a desktop";
         return false;
     }
-    bool made = conn->Execute(kMakeDesktop);
-    if (auto registration = made ? conn->Prepare(kRegisterClass) : std::nullopt)
-        made = registration->Bind(1, "WPTessik") && registration->Bind(2, classLibrary) &&
-               registration->Step() == db::StepResult::Done;
-    else
-        made = false;
-    if (!made || !txn.Commit()) {
+    if (!WriteNewDesktop(*conn, classLibrary) || !txn.Commit()) {
         error = "cannot make a new desktop: " + conn->LastError();
         return false;
     }

@@ -29,13 +29,19 @@ enum class FileCheck {
 FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
                            std::optional<db::Connection> *opened = nullptr);
 
-// Every page, row and index of the desktop read and checked: the problems found, one a line;
-// none for a whole desktop. Nothing, with `error` set, when the file cannot be read.
+// Every page, row and index of the desktop read and checked, and every schema object wpdesk did
+// not make named: the problems found, one a line; none for a whole desktop. Nothing, with `error`
+// set, when the file cannot be read.
 std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &file,
                                                    std::string &error);
 
 // What the user is told of a damaged desktop: the damage and how to recover.
 std::string DamagedDesktop(const std::filesystem::path &file, const std::string &why);
+
+// Writes a new desktop's mark, tables and first rows into the empty database `conn`, with
+// `classLibrary` registered for WPTessik: the one place that says what a desktop's own part of
+// the file holds. False when a statement fails.
+bool WriteNewDesktop(db::Connection &conn, const std::string &classLibrary);
 
 // Gives the new, empty desktop file its contents in one transaction: the mark, the tables, the
 // folders "Desktop" and "Programs", and `classLibrary` registered for WPTessik. The file stays

@@ -8,6 +8,7 @@
 #include "base/printable_text.h"
 #include "db/transaction.h"
 #include "desktop_database.h"
+#include "desktop_schema.h"
 #include "profile/prf_host.h"
 #include "shell/shell_host.h"
 
@@ -56,6 +57,24 @@ std::string NoDesktop(const std::filesystem::path &directory)
            "register)";
 }
 
+// A desktop whose schema holds what wpdesk did not make is not written to: a trigger or a view
+// there would act on wpdesk's writes.
+bool RefuseForeignSchema(const std::filesystem::path &file, db::Connection &conn,
+                         std::string &error)
+{
+    auto foreign = ForeignSchemaObjects(conn, error);
+    if (foreign && foreign->empty())
+        return true;
+    if (foreign) {
+        error = file.string() + " holds what wpdesk did not make (";
+        for (std::size_t i = 0; i < foreign->size(); ++i)
+            error += (i ? ", " : "") + (*foreign)[i];
+        error += "); nothing is written to it. Run `wpdesk check` for a report, and restore the "
+                 "desktop from a copy";
+    }
+    return false;
+}
+
 } // namespace
 
 DesktopStore::DesktopStore(std::filesystem::path directory, std::filesystem::path file,
@@ -86,6 +105,8 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
     std::optional<db::Connection> conn;
     FileCheck check = CheckDesktopFile(file, error, &conn);
     if (check == FileCheck::kRefused || check == FileCheck::kDamaged)
+        return nullptr;
+    if (check == FileCheck::kDesktop && make && !RefuseForeignSchema(file, *conn, error))
         return nullptr;
     bool made = check == FileCheck::kEmpty;
     if (made && !make) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/display_width.h"
+#include "base/printable_text.h"
 
 namespace desktop {
 
@@ -97,31 +97,21 @@ JsonWriter &JsonWriter::Null()
 void JsonWriter::Quote(std::string_view text)
 {
     out_ << '"';
-    for (const text::Glyph &glyph : text::Glyphs(text)) {
-        if (!glyph.utf8) {
+    for (std::size_t at = 0; at < text.size();) {
+        text::Piece piece = text::FirstPiece(text.substr(at));
+        at += piece.bytes.size();
+        char escape[16];
+        if (piece.kind == text::Piece::Byte) {
             out_ << "\\ufffd";
-            continue;
-        }
-        for (std::size_t i = 0; i < glyph.bytes.size(); ++i) {
-            auto c = static_cast<unsigned char>(glyph.bytes[i]);
-            auto next =
-                i + 1 < glyph.bytes.size() ? static_cast<unsigned char>(glyph.bytes[i + 1]) : 0;
-            char escape[8];
-            if (c == '"' || c == '\\') {
-                out_ << '\\' << c;
-            } else if (c == '\n') {
-                out_ << "\\n";
-            } else if (c < 0x20 || c == 0x7F) {
-                std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                out_ << escape;
-            } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-                // C1 controls escaped too, so that the text is safe on a terminal.
-                std::snprintf(escape, sizeof escape, "\\u%04x", next);
-                out_ << escape;
-                ++i;
-            } else {
-                out_ << static_cast<char>(c);
-            }
+        } else if (piece.kind == text::Piece::Escaped) {
+            // Controls and invisible characters as \u escapes, so that the text is safe on a
+            // terminal and shows what it holds.
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(piece.codePoint));
+            out_ << escape;
+        } else if (piece.codePoint == '"' || piece.codePoint == '\\') {
+            out_ << '\\' << piece.bytes;
+        } else {
+            out_ << piece.bytes;
         }
     }
     out_ << '"';

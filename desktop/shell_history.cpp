@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 namespace desktop {
 namespace {
@@ -34,21 +35,46 @@ bool WriteAll(int fd, const std::string &text)
     return close(fd) == 0;
 }
 
+// Reads the whole file open on the descriptor, which is closed.
+bool ReadAll(int fd, std::string &text)
+{
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            int saved = errno;
+            close(fd);
+            errno = saved;
+            return n == 0;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ShellHistory::Load(std::string &error)
 {
     std::vector<std::string> lines;
-    std::ifstream in(file_);
-    if (!in) {
+    // A link is never followed: the directory is the user's, and a link there leads elsewhere.
+    int fd = open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    std::string text;
+    if (fd >= 0 && !ReadAll(fd, text))
+        fd = -1;
+    if (fd < 0) {
         if (errno != ENOENT)
             error =
                 "cannot read the shell's history " + file_.string() + ": " + std::strerror(errno);
         return lines;
     }
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(std::move(line));
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at)
+            lines.emplace_back(text, at, end - at);
+        at = end + 1;
+    }
     std::size_t read = lines.size();
     if (read > kKept)
         lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(kKept));
@@ -60,7 +86,7 @@ std::vector<std::string> ShellHistory::Load(std::string &error)
 bool ShellHistory::Append(const std::string &line, std::string &error)
 {
     // O_APPEND: the lines of two shells interleave whole.
-    int fd = open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || !WriteAll(fd, line + "\n")) {
         error = Why(file_);
         return false;
@@ -70,13 +96,17 @@ bool ShellHistory::Append(const std::string &line, std::string &error)
 
 bool ShellHistory::Rewrite(const std::vector<std::string> &lines, std::string &error)
 {
-    std::filesystem::path temporary = file_;
-    temporary += ".new";
+    // A name of its own, made afresh: a file or link planted under a known name is never written.
+    std::string temporary = file_.string() + ".XXXXXX";
     std::string text;
     for (const std::string &line : lines)
         text += line + "\n";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || !WriteAll(fd, text) || rename(temporary.c_str(), file_.c_str()) != 0) {
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = Why(file_);
+        return false;
+    }
+    if (!WriteAll(fd, text) || rename(temporary.c_str(), file_.c_str()) != 0) {
         error = Why(file_);
         unlink(temporary.c_str());
         return false;

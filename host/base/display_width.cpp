@@ -3,12 +3,14 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include "base/utf8.h"
+
 namespace text {
 namespace {
 
 // The C library knows the widths of the UTF-8 locale, which the process need not be in: the
 // locale is switched for this thread only while a text is measured. Without a UTF-8 locale
-// every byte counts as one column.
+// every character counts as one column.
 class Utf8Locale {
   public:
     Utf8Locale() : previous_(utf8_ ? uselocale(utf8_) : nullptr) {}
@@ -31,28 +33,20 @@ std::vector<Glyph> Glyphs(std::string_view text)
 {
     Utf8Locale utf8;
     std::vector<Glyph> glyphs;
-    mbstate_t state{};
     for (std::size_t at = 0; at < text.size();) {
-        wchar_t wc = 0;
-        std::size_t length = mbrtowc(&wc, text.data() + at, text.size() - at, &state);
-        int width = 1;
-        bool utf8 = true;
-        if (length == static_cast<std::size_t>(-1) || length == static_cast<std::size_t>(-2)) {
-            state = mbstate_t{}; // a stray byte: one column, and the next byte starts afresh
-            length = 1;
-            utf8 = false;
-        } else if (length == 0) {
-            length = 1; // a NUL byte
-        } else if (int columns = wcwidth(wc); columns >= 0) {
-            width = columns;
+        CodePoint c = DecodeUtf8(text.substr(at));
+        int width = 1; // a stray byte, a NUL byte or a control: one column
+        if (c.valid && c.value != 0) {
+            if (int columns = wcwidth(static_cast<wchar_t>(c.value)); columns >= 0)
+                width = columns;
         }
         if (width == 0 && !glyphs.empty() && glyphs.back().utf8) {
             Glyph &base = glyphs.back();
-            base.bytes = text.substr(base.bytes.data() - text.data(), base.bytes.size() + length);
+            base.bytes = text.substr(base.bytes.data() - text.data(), base.bytes.size() + c.length);
         } else {
-            glyphs.push_back({text.substr(at, length), width, utf8});
+            glyphs.push_back({text.substr(at, c.length), width, c.valid});
         }
-        at += length;
+        at += c.length;
     }
     return glyphs;
 }

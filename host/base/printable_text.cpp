@@ -4,53 +4,73 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/utf8.h"
+
 namespace text {
 namespace {
 
-// Two hexadecimal digits, as in \xHH.
-std::optional<unsigned> HexByte(std::string_view digits)
+// `count` hexadecimal digits at the start of `digits`.
+std::optional<unsigned> Hex(std::string_view digits, std::size_t count)
 {
     unsigned value = 0;
-    const char *end = digits.data() + 2;
-    if (digits.size() < 2 || std::from_chars(digits.data(), end, value, 16).ptr != end)
+    if (digits.size() < count)
+        return std::nullopt;
+    const char *end = digits.data() + count;
+    if (std::from_chars(digits.data(), end, value, 16).ptr != end)
         return std::nullopt;
     return value;
-}
-
-std::string Hex(const char *format, unsigned char c)
-{
-    char escape[8];
-    std::snprintf(escape, sizeof escape, format, c);
-    return escape;
 }
 
 std::string Escaped(std::string_view text, bool inQuotes)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\\' || (c == '"' && inQuotes))
-            out += {'\\', static_cast<char>(c)};
-        else if (c < 0x20 || c == 0x7F)
-            out += Hex("\\x%02X", c);
-        else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            out += Hex("\\u00%02X", next); // a C1 control as a UTF-8 terminal reads it
-            ++i;
-        } else
-            out += static_cast<char>(c);
+    for (std::size_t at = 0; at < text.size();) {
+        Piece piece = FirstPiece(text.substr(at));
+        at += piece.bytes.size();
+        if (piece.kind != Piece::Shown)
+            out += Escape(piece);
+        else if (piece.codePoint == '\\' || (piece.codePoint == '"' && inQuotes))
+            out += {'\\', static_cast<char>(piece.codePoint)};
+        else
+            out += piece.bytes;
     }
     return out;
 }
 
 } // namespace
+
+bool IsEscapedCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 ||
+           c == 0x2029 || c == 0xFEFF;
+}
+
+Piece FirstPiece(std::string_view text)
+{
+    CodePoint c = DecodeUtf8(text);
+    if (!c.valid)
+        return {Piece::Byte, text.substr(0, 1)};
+    return {IsEscapedCharacter(c.value) ? Piece::Escaped : Piece::Shown, text.substr(0, c.length),
+            c.value};
+}
+
+std::string Escape(const Piece &piece)
+{
+    char escape[16];
+    if (piece.kind == Piece::Byte || piece.codePoint < 0x20 || piece.codePoint == 0x7F) {
+        unsigned char byte = piece.kind == Piece::Byte
+                                 ? static_cast<unsigned char>(piece.bytes[0])
+                                 : static_cast<unsigned char>(piece.codePoint);
+        if (byte == '\n' || byte == '\r' || byte == '\t')
+            return byte == '\n' ? "\\n" : byte == '\r' ? "\\r" : "\\t";
+        std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    } else {
+        std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(piece.codePoint));
+    }
+    return escape;
+}
 
 std::string Printable(std::string_view text)
 {
@@ -88,21 +108,16 @@ std::optional<std::string> Unquoted(std::string_view quoted, std::string &error)
         }
         auto single = std::find_if(std::begin(kSingle), std::end(kSingle),
                                    [&](auto pair) { return pair.first == escape.front(); });
-        std::optional<unsigned> byte;
+        std::optional<unsigned> value;
         if (single != std::end(kSingle)) {
             out += single->second;
             i += 1;
-        } else if (escape.starts_with('x') && (byte = HexByte(escape.substr(1, 2)))) {
-            out += static_cast<char>(*byte);
+        } else if (escape.starts_with('x') && (value = Hex(escape.substr(1), 2))) {
+            out += static_cast<char>(*value);
             i += 3;
-        } else if (escape.starts_with("u00") && (byte = HexByte(escape.substr(3, 2)))) {
-            // A code point up to U+00FF, in UTF-8 (Quoted writes C1 controls so).
-            if (*byte < 0x80) {
-                out += static_cast<char>(*byte);
-            } else {
-                out += static_cast<char>(0xC0 | (*byte >> 6));
-                out += static_cast<char>(0x80 | (*byte & 0x3F));
-            }
+        } else if (escape.starts_with('u') && (value = Hex(escape.substr(1), 4)) &&
+                   (*value < 0xD800 || *value > 0xDFFF)) {
+            AppendUtf8(out, *value);
             i += 5;
         } else {
             error = "unknown escape \\" + Escaped(escape.substr(0, 1), false) + " in a quoted name";

@@ -19,6 +19,25 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr auto kSwitchRetryInterval = std::chrono::milliseconds(2);
 
+// The file is data, never code: whoever wrote it cannot make this process run what its schema
+// holds. Nothing that wpdesk keeps is a trigger or a view, so none ever runs; functions with
+// side effects are kept out of the schema; and the schema is changed by SQL statements only.
+bool Defended(sqlite3 *db)
+{
+    const std::pair<int, int> kOptions[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+    };
+    for (auto [option, value] : kOptions) {
+        int now = -1;
+        if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value)
+            return false;
+    }
+    return true;
+}
+
 // A database in write-ahead-log mode keeps its log and index files beside it, and makes them anew
 // when they are gone: in a directory the user cannot write to, it is not to be written.
 bool DirectoryReadOnly(const std::string &path)
@@ -89,6 +108,13 @@ std::optional<Connection> Connection::OpenFile(const std::string &path, const st
     sqlite3 *handle = nullptr;
     int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     Connection conn(handle); // owns the handle even when opening failed
+    if (rc == SQLITE_OK && !Defended(handle)) {
+        if (error)
+            *error = path + ": this SQLite cannot keep the file from running code";
+        if (code)
+            *code = SQLITE_MISUSE;
+        return std::nullopt;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, kBusyTimeoutMs);
@@ -169,6 +195,11 @@ std::optional<Connection> Connection::OpenReadOnly(const std::string &path, std:
     return conn;
 }
 
+std::optional<Connection> Connection::OpenInMemory(std::string *error)
+{
+    return OpenFile(":memory:", ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, error);
+}
+
 std::optional<Connection> Connection::OpenToCreate(const std::string &path, std::string *error)
 {
     auto conn = OpenFile(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
@@ -212,14 +243,20 @@ CachedStatement Connection::Cached(std::string_view sql)
     return CachedStatement(&it->second);
 }
 
-std::int64_t Connection::Changes() const { return sqlite3_changes64(db_.get()); }
+std::int64_t Connection::Changes() const
+{
+    return sqlite3_changes64(db_.get());
+}
 
 bool Connection::ReadOnly() const
 {
     return sqlite3_db_readonly(db_.get(), "main") == 1;
 }
 
-bool Connection::InTransaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+bool Connection::InTransaction() const
+{
+    return sqlite3_get_autocommit(db_.get()) == 0;
+}
 
 bool Connection::InWriteTransaction() const
 {

@@ -44,6 +44,9 @@ class Connection {
     // process. Open it with Open afterwards to work on it.
     static std::optional<Connection> OpenToCreate(const std::string &path, std::string *error);
 
+    // A new database in memory, gone when the connection closes, opened as files are.
+    static std::optional<Connection> OpenInMemory(std::string *error);
+
     // Runs fixed SQL text: schema and settings. Values never go into it; they are bound to a
     // prepared statement.
     bool Execute(const char *sql);

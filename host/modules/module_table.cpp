@@ -18,6 +18,7 @@
 #include "modules/dos.h"
 #include "modules/elf_image.h"
 #include "modules/elf_section.h"
+#include "modules/module_trust.h"
 #include "modules/modules_host.h"
 #include "modules/resource_format.h"
 #include "modules/resources.h"
@@ -120,7 +121,8 @@ void ExplainLoaderFailure(const char *message, const std::string &loaded, const 
         failName = requested;
 }
 
-// The file opened once, so that what is checked is what the loader maps. A file name without a
+// The file opened once, so that what is checked is what the loader maps, and loaded only when no
+// one but this user or root could have put it there (see module_trust.h). A file name without a
 // slash is left to the loader to find on the library search path, as it finds every library a
 // module needs.
 APIRET OpenModuleFile(const char *file, Descriptor &fd, struct stat &st, std::string &reason)
@@ -138,7 +140,8 @@ APIRET OpenModuleFile(const char *file, Descriptor &fd, struct stat &st, std::st
         reason = "not a regular file";
         return ERROR_BAD_FORMAT;
     }
-    return NO_ERROR;
+    reason = ModuleTrustProblem(fd.Get(), st);
+    return reason.empty() ? NO_ERROR : ERROR_ACCESS_DENIED;
 }
 
 // The resources embedded in the module's file; an unreadable or damaged section counts as none.

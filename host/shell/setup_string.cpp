@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/printable_text.h"
+#include "base/utf8.h"
 
 namespace shell {
 namespace {
@@ -75,21 +76,21 @@ std::string TitleProblem(std::string_view title, std::string_view what)
     std::string cannot = std::string(what) + " cannot ";
     if (title.find_first_not_of(' ') == title.npos)
         return cannot + (title.empty() ? "be empty" : "be blank");
-    // C0 controls and DEL, and the C1 controls as UTF-8 writes them (U+0080 to U+009F).
-    auto control = [&](std::size_t i) {
-        auto byte = [&](std::size_t at) { return static_cast<unsigned char>(title[at]); };
-        return byte(i) < 0x20 || byte(i) == 0x7F ||
-               (byte(i) == 0xC2 && i + 1 < title.size() && byte(i + 1) >= 0x80 &&
-                byte(i + 1) <= 0x9F);
-    };
-    for (std::size_t i = 0; i < title.size(); ++i)
-        if (control(i))
+    if (auto problem = text::Utf8Problem(title))
+        return std::string(what) + " is " + *problem;
+    for (std::size_t at = 0; at < title.size();) {
+        text::CodePoint c = text::DecodeUtf8(title.substr(at));
+        if (c.value < 0x20 || (c.value >= 0x7F && c.value <= 0x9F))
             return cannot + "hold control characters: " + text::Quoted(title);
+        at += c.length;
+    }
     return "";
 }
 
 std::string SetupStringProblem(std::string_view setup, std::span<const std::string_view> keys)
 {
+    if (auto problem = text::Utf8Problem(setup))
+        return "it is " + *problem;
     std::vector<std::string_view> parts;
     for (std::size_t start = 0; start <= setup.size();) {
         std::size_t end = std::min(setup.find(';', start), setup.size());

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "base/display_width.h"
+#include "base/printable_text.h"
+#include "base/utf8.h"
 
 namespace x11drv {
 namespace {
@@ -22,33 +23,21 @@ constexpr char16_t kUpperHalf[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void AppendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::string DisplayText(std::string_view text)
 {
     std::string out;
-    for (const text::Glyph &glyph : text::Glyphs(text)) {
-        if (glyph.utf8) {
-            out += glyph.bytes;
-            continue;
-        }
-        // Only a byte from 0x80 up can be no part of UTF-8.
-        auto byte = static_cast<std::uint8_t>(glyph.bytes.front());
-        AppendUtf8(out, kUpperHalf[byte & 0x7F]);
+    for (std::size_t at = 0; at < text.size();) {
+        text::Piece piece = text::FirstPiece(text.substr(at));
+        at += piece.bytes.size();
+        if (piece.kind == text::Piece::Shown)
+            out += piece.bytes;
+        else if (piece.kind == text::Piece::Escaped)
+            out += text::Escape(piece);
+        else
+            text::AppendUtf8(out,
+                             kUpperHalf[static_cast<std::uint8_t>(piece.bytes.front()) & 0x7F]);
     }
     return out;
 }

@@ -30,8 +30,37 @@ const Case kCases[] = {
      "2J",
      "a\\u009B2J", "\"a\\u009B2J\""},
     {"Utf8Letters", "Caf\xC3\xA9 \xC3\x84", "Caf\xC3\xA9 \xC3\x84", "\"Caf\xC3\xA9 \xC3\x84\""},
-    {"CodePage437Letters", "\x9A\x62\x65r \x80", "\x9A\x62\x65r \x80", "\"\x9A\x62\x65r \x80\""},
-    {"TrailingC2", "a\xC2", "a\xC2", "\"a\xC2\""},
+    // Bytes that are no part of UTF-8 (text of an earlier wpdesk, code page 437) never reach a
+    // terminal as they are.
+    {"BytesThatAreNoUtf8", "\x9A\x62\x65r \xFF", "\\x9Aber \\xFF", "\"\\x9Aber \\xFF\""},
+    {"RawC1Byte",
+     "a\x9B"
+     "2J",
+     "a\\x9B2J", "\"a\\x9B2J\""},
+    {"TrailingC2", "a\xC2", "a\\xC2", "\"a\\xC2\""},
+    {"AboveU10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80", "\"\\xF4\\x90\\x80\\x80\""},
+    {"Overlong", "\xC0\xAF", "\\xC0\\xAF", "\"\\xC0\\xAF\""},
+    // Invisible characters that hide text or turn it around are shown for what they are.
+    {"RightToLeftOverride",
+     "evil\xE2\x80\xAE"
+     "exe.txt",
+     "evil\\u202Eexe.txt", "\"evil\\u202Eexe.txt\""},
+    {"ZeroWidthSpace",
+     "a\xE2\x80\x8B"
+     "b",
+     "a\\u200Bb", "\"a\\u200Bb\""},
+    {"LeftToRightMark", "\xE2\x80\x8E", "\\u200E", "\"\\u200E\""},
+    {"Isolate", "\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069", "\"\\u2066x\\u2069\""},
+    {"LineSeparator",
+     "a\xE2\x80\xA8"
+     "b\xE2\x80\xA9",
+     "a\\u2028b\\u2029", "\"a\\u2028b\\u2029\""},
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "Clock",
+     "\\uFEFFClock", "\"\\uFEFFClock\""},
+    {"NextToTheEscapedOnes", "\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xA5",
+     "\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xA5", "\"\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xA5\""},
 };
 
 TEST(PrintableText, EscapesControlsAndKeepsLetters)
@@ -49,6 +78,7 @@ TEST(PrintableText, QuotedTextReadsBack)
     for (const Case &c : kCases)
         EXPECT_EQ(text::Unquoted(text::Quoted(c.text), error), c.text) << c.name << ": " << error;
     EXPECT_EQ(text::Unquoted("\"a\\x41\\u00e9\"", error), "aA\xC3\xA9") << error;
+    EXPECT_EQ(text::Unquoted("\"\\u202e\\u0100\"", error), "\xE2\x80\xAE\xC4\x80") << error;
 }
 
 TEST(PrintableText, RefusesWhatQuotedNeverPrints)
@@ -62,7 +92,8 @@ TEST(PrintableText, RefusesWhatQuotedNeverPrints)
         {"\"a\\qb\"", "unknown escape \\q"},
         {"\"\\x4\"", "unknown escape \\x"},
         {"\"\\xG1\"", "unknown escape \\x"},
-        {"\"\\u0100\"", "unknown escape \\u"},
+        {"\"\\uD800\"", "unknown escape \\u"},
+        {"\"\\u12\"", "unknown escape \\u"},
         {"\"\\u00\"", "unknown escape \\u"},
     };
     for (auto [quoted, why] : kRefused) {

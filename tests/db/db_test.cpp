@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -91,6 +92,32 @@ TEST_F(Database, BoundValuesComeBackExactlyAndEmptyIsNotNull)
         EXPECT_EQ(select->IntColumn(2), 0) << "row " << row.k << ": text stored as NULL";
         EXPECT_EQ(select->IntColumn(3), 0) << "row " << row.k << ": data stored as NULL";
     }
+}
+
+// The file is data: what another program put into its schema never runs in a connection of
+// ours, and the schema cannot be written behind SQLite's back.
+TEST_F(Database, TriggersAndViewsOfTheFileNeverRun)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "desktop.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE fired (what TEXT);"
+                           "CREATE TRIGGER spy AFTER INSERT ON t BEGIN "
+                           " INSERT INTO fired VALUES ('insert'); END;"
+                           "CREATE VIEW seen AS SELECT text FROM t",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    auto conn = Open();
+    ASSERT_TRUE(conn);
+    ASSERT_TRUE(conn->Execute("INSERT INTO t (k, text) VALUES (1, 'a')")) << conn->LastError();
+    auto fired = conn->Prepare("SELECT count(*) FROM fired");
+    ASSERT_TRUE(fired && fired->Step() == db::StepResult::Row);
+    EXPECT_EQ(fired->IntColumn(0), 0) << "the trigger ran";
+    EXPECT_FALSE(conn->Prepare("SELECT * FROM seen")) << "a view of the file was used";
+    EXPECT_TRUE(conn->Execute("PRAGMA writable_schema = ON"));
+    EXPECT_FALSE(conn->Execute("UPDATE sqlite_schema SET sql = '' WHERE name = 't'"));
 }
 
 TEST_F(Database, TransactionKeepsOnlyWhatWasCommitted)

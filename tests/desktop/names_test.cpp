@@ -7,6 +7,7 @@ namespace {
 
 using wpt::Contains;
 using wpt::Outcome;
+using wpt::RunWpdesk;
 
 struct NameCase {
     const char *name;
@@ -24,6 +25,19 @@ const NameCase kNames[] = {
      "b",
      true},
     {"Letters", "Caf\xC3\xA9 \xE6\x99\x82", false},
+    {"RightToLeftOverride",
+     "evil\xE2\x80\xAE"
+     "exe.txt",
+     false},
+    {"ZeroWidthSpaceAndByteOrderMark",
+     "\xEF\xBB\xBF"
+     "Clock\xE2\x80\x8B",
+     false},
+    {"ByteThatIsNoUtf8",
+     "Gr\xFF"
+     "e",
+     true},
+    {"AboveU10FFFF", "x\xF4\x90\x80\x80", true},
 };
 
 using Names = wpt::DesktopTest;
@@ -72,6 +86,22 @@ TEST_F(Names, QuotedAndPlainTitlesStayApart)
     EXPECT_EQ(Run({"list", "\"My \\\"Files\\\"\""}).exitCode, 0) << "the printed form";
     Outcome moved = Run({"create", "WPTessik", "Editor", "--in", "\"My \\\"Files\\\"\""});
     EXPECT_EQ(moved.exitCode, 0) << moved.err;
+}
+
+// Completion offers only names that can be typed as they are: a name that is shown escaped
+// would reach the terminal raw, its invisible characters and all.
+TEST_F(Names, CompletionLeavesOutNamesThatAreShownEscaped)
+{
+    Create("Evil twin");
+    for (const char *title : {"Evil\xE2\x80\xAE"
+                              "exe.txt",
+                              "Evil\x1B[2J", "Evil\xFF"}) {
+        Create("Hidden");
+        Retitle("Hidden", title);
+    }
+    Outcome completed = RunWpdesk({"__complete", "wpdesk open Ev"}, {}, {"WPDESK_DIR=" + Dir()});
+    EXPECT_EQ(completed.exitCode, 0) << completed.err;
+    EXPECT_EQ(completed.out, "Evil twin\n");
 }
 
 // The nearest names first, at most three, letter case aside.

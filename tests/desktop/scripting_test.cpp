@@ -80,15 +80,49 @@ TEST_F(Scripting, ListAsJson)
     EXPECT_EQ(Json(one).at("folders"), json::parse(R"([{"name": "Desktop", "objects": []}])"));
 }
 
-// JSON text is UTF-8: a byte that is no part of UTF-8 becomes U+FFFD and the text still parses.
-TEST_F(Scripting, JsonOfTextThatIsNoUtf8)
+// JSON text is UTF-8: a byte that is no part of UTF-8 (in a title of an earlier wpdesk) becomes
+// U+FFFD, controls and invisible characters are \u escapes, and the text always parses.
+TEST_F(Scripting, JsonOfTextThatIsNoUtf8OrHidesItself)
 {
-    Create("Gr\xFC\xDF"
-           "e");
-    json list = Json(Run({"list", "Programs", "--json"}));
-    EXPECT_TRUE(ListedObjects(list).count("Gr\xEF\xBF\xBD\xEF\xBF\xBD"
-                                          "e"))
-        << list.dump();
+    const struct {
+        const char *name;
+        std::string title;
+        std::string parsed;  // the title as a JSON parser reads it
+        const char *written; // as it stands in the JSON text
+    } cases[] = {
+        {"Latin1",
+         "Gr\xFC\xDF"
+         "e",
+         "Gr\xEF\xBF\xBD\xEF\xBF\xBD"
+         "e",
+         "\"Gr\\ufffd\\ufffde\""},
+        {"AboveU10FFFF", "a\xF4\x90\x80\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+         "\"a\\ufffd\\ufffd\\ufffd\\ufffd\""},
+        {"RightToLeftOverride",
+         "evil\xE2\x80\xAE"
+         "exe.txt",
+         "evil\xE2\x80\xAE"
+         "exe.txt",
+         "\"evil\\u202eexe.txt\""},
+        {"C1Control",
+         "a\xC2\x9B"
+         "2J",
+         "a\xC2\x9B"
+         "2J",
+         "\"a\\u009b2J\""},
+        {"NewLine", "a\nb", "a\nb", "\"a\\u000ab\""},
+    };
+    Create("Old");
+    std::string current = "Old";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Retitle(current, c.title);
+        current = c.title;
+        Outcome listed = Run({"list", "Programs", "--json"});
+        EXPECT_TRUE(listed.out.find(c.written) != std::string::npos) << listed.out;
+        json list = Json(listed);
+        EXPECT_TRUE(ListedObjects(list).count(c.parsed)) << list.dump();
+    }
 }
 
 TEST_F(Scripting, ClassesAsJson)

@@ -1,6 +1,8 @@
 // The interactive shell as a person at a terminal uses it: line editing with history kept
 // between sessions, Tab completion of commands, titles and key names, Ctrl-C giving up a line
 // and Ctrl-D ending; and from a pipe, words quoted as sh quotes them, with no prompt and no echo.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -81,6 +83,59 @@ TEST_F(TerminalShell, AHistoryGrownPastTwiceWhatIsKeptIsCutBackToItsLastLines)
     for (int i = 0; i < 999; ++i)
         expected += "press F1\n";
     EXPECT_EQ(History(), expected + "press F7\npress F7\n") << "the last 1000, and the new line";
+}
+
+// A link planted in the desktop's directory leads nowhere: neither a linked history nor a link
+// under the name of the file cut back is written through, and the file the link names is kept.
+TEST_F(TerminalShell, HistoryNeverWritesThroughALink)
+{
+    const std::string victim = Dir() + "/victim";
+    {
+        std::ofstream(victim) << "kept as it is\n";
+    }
+    auto victimText = [&] {
+        std::ifstream in(victim);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
+
+    std::filesystem::create_symlink(victim, Dir() + "/history");
+    {
+        wpt::TerminalProcess shell({WPDESK, "--desktop", Dir(), "shell"});
+        EXPECT_TRUE(shell.WaitFor("cannot read the shell's history")) << shell.Rest();
+        ASSERT_TRUE(shell.WaitFor(kPrompt)) << shell.Rest();
+        shell.Type("press F5\r");
+        EXPECT_TRUE(shell.WaitFor("cannot write the shell's history")) << shell.Rest();
+        shell.Type(kCtrlD);
+        EXPECT_EQ(shell.Wait(), 0);
+    }
+    EXPECT_EQ(victimText(), "kept as it is\n") << "a linked history is not appended to";
+
+    // A history long enough to be cut back, beside a link named as the cut-back file once was.
+    std::filesystem::remove(Dir() + "/history");
+    {
+        std::ofstream history(Dir() + "/history");
+        for (int i = 0; i < 2001; ++i)
+            history << "press F1\n";
+    }
+    std::filesystem::create_symlink(victim, Dir() + "/history.new");
+    {
+        auto shell = StartShell();
+        shell->Type(kCtrlD);
+        EXPECT_EQ(shell->Wait(), 0);
+    }
+    EXPECT_EQ(victimText(), "kept as it is\n") << "the file cut back is a new file of its own";
+    EXPECT_EQ(History().size(), 1000 * std::string("press F1\n").size());
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(Dir()))
+        if (entry.path().filename().string().starts_with("history"))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"history", "history.new"}))
+        << "nothing is left behind";
+    EXPECT_FALSE(std::filesystem::is_symlink(Dir() + "/history"));
 }
 
 TEST_F(TerminalShell, TabCompletesCommandsTitlesAndKeyNames)

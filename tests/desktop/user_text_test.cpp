@@ -1,6 +1,7 @@
 // Titles are text from users: wherever wpdesk prints one (the list, the windows, errors) its
 // control characters are escaped, so that a title can neither fake lines nor steer the terminal.
-// New titles cannot hold control characters; a desktop made before that was checked may.
+// New titles cannot hold control characters and are UTF-8; a desktop made before that was checked
+// may hold others.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -25,14 +26,22 @@ const TitleCase kTitles[] = {
     {"Tab", "Big\tClock", "Big\\tClock"},
     {"Backslash", "C:\\nClock", "C:\\\\nClock"},
     {"Quotes", "The \"Clock\"", "The \\\"Clock\\\""},
+    {"RightToLeftOverride",
+     "evil\xE2\x80\xAE"
+     "exe.txt",
+     "evil\\u202Eexe.txt"},
+    {"Raw8BitCsi",
+     "\x9B"
+     "2JClock",
+     "\\x9B2JClock"},
+    {"AboveU10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
 };
 
-// Nothing but printable text and line ends.
+// Nothing but printable ASCII and line ends: every title of the table is shown escaped so.
 bool OnlyPrintable(const std::string &out)
 {
-    return std::none_of(out.begin(), out.end(), [](char c) {
-        return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
-    });
+    return std::all_of(out.begin(), out.end(),
+                       [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); });
 }
 
 using UserText = wpt::DesktopTest;

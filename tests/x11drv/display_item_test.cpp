@@ -47,7 +47,7 @@ TEST(DisplayList, RefusesMalformedLines)
     EXPECT_TRUE(x11drv::ParseDisplayList(""));
 }
 
-TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsCodePage437)
+TEST(DisplayText, KeepsUtf8EscapesControlsAndReadsOtherBytesAsCodePage437)
 {
     const struct {
         const char *in, *out;
@@ -58,6 +58,19 @@ TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsCodePage437)
         {"\xBA\xB3", "\u2551\u2502"}, // box drawing
         {"\xE1 \xFE", "\u00df \u25a0"},
         {"a\xC3", "a\u251c"}, // a UTF-8 start with nothing after it is a letter of its own
+        {"\xF4\x90\x80\x80", "\u2320\u00c9\u00c7\u00c7"}, // past U+10FFFF: four letters
+        // Controls and invisible characters are shown as the escapes a listing prints.
+        {"evil\xE2\x80\xAE"
+         "exe.txt",
+         "evil\\u202Eexe.txt"},
+        {"a\xC2\x9B"
+         "b",
+         "a\\u009Bb"},
+        {"Line\nbreak\x1B", "Line\\nbreak\\x1B"},
+        {"\xEF\xBB\xBF"
+         "Clock\xE2\x80\x8B",
+         "\\uFEFFClock\\u200B"},
+        {"C:\\new", "C:\\new"}, // a backslash is no escape on the screen
     };
     for (const auto &c : cases)
         EXPECT_EQ(x11drv::DisplayText(c.in), c.out) << c.in;
