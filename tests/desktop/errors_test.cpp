@@ -291,24 +291,11 @@ void OtherDatabase(const std::string &path)
     sqlite3_close(db);
 }
 
-// wpdesk keeps a desktop's latest pages in the log beside its file; the log is folded into the
-// file and removed, so that damage done to the file is done to the desktop as it stands and
-// whatever lies beside the file afterwards was left there by the command that refused it.
-void FoldLog(const std::string &path)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db); // the last connection to close removes the log
-}
-
 // A desktop whose table of stored objects lost its page header.
 void DamagedDesktop(const std::string &path)
 {
     std::string dir = path.substr(0, path.rfind('/'));
     ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
-    FoldLog(path);
     sqlite3 *db = nullptr;
     sqlite3_stmt *stmt = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -342,7 +329,6 @@ void CutShortDesktop(const std::string &path)
 {
     std::string dir = path.substr(0, path.rfind('/'));
     ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
-    FoldLog(path);
     wpt::CutLastByte(path);
 }
 
