@@ -36,7 +36,11 @@ Session::~Session()
 
 std::optional<WriteLock> Session::LockForWriting(std::string &error)
 {
-    return WriteLock::Take(options_.directory, options_.wait, error);
+    auto lock = WriteLock::Take(options_.directory, options_.wait, error);
+    // The first command that may write brings a desktop of an earlier layout up to date.
+    if (lock && !store_->Upgrade(error))
+        return std::nullopt;
+    return lock;
 }
 
 WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,

@@ -39,6 +39,7 @@ class Session {
     DesktopStore &Store() { return *store_; }
     DesktopWindows &Windows() { return windows_; }
 
+    // The desktop's write lock, with the desktop brought to this wpdesk's layout under it.
     std::optional<WriteLock> LockForWriting(std::string &error);
 
     // The stored object, live: restored from the store unless a view of it is open already.

@@ -109,6 +109,14 @@ bool SetObjectStore(const char *path, db::Connection conn, std::string *error)
     return true;
 }
 
+bool RebuildObjectTables(std::string *error)
+{
+    auto &store = TheDesktop().store;
+    if (!store)
+        return Fail(error, "no object store is set", false);
+    return store->RebuildTables(error);
+}
+
 bool InitClass(SOMClass *cls)
 {
     if (!IsObjectClass(cls))

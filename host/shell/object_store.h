@@ -61,6 +61,10 @@ class ObjectStore
     std::optional<ObjectRecord> FindByTitle(const std::string &title);
     // False when there was no such object.
     bool Delete(ObjectId id);
+    // Moves every object and its state, with their ids and bytes, from tables of an earlier form
+    // into tables of the current one, within the caller's write transaction, which keeps all or
+    // nothing of it. False, with `error` saying why, when the caller should roll back.
+    bool RebuildTables(std::string *error);
 
   private:
     explicit ObjectStore(db::Connection conn) : conn_(std::move(conn)) {}

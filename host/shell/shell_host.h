@@ -29,6 +29,10 @@ bool SetObjectStore(const char *path, std::string *error = nullptr);
 // on this thread only (db::Connection::Share): the process then keeps one connection fewer.
 bool SetObjectStore(const char *path, db::Connection conn, std::string *error = nullptr);
 
+// Moves the stored objects into tables of the store's current form (ObjectStore::RebuildTables),
+// within the caller's write transaction on the store's connection.
+bool RebuildObjectTables(std::string *error = nullptr);
+
 // Initialises the class `cls` (a class derived from WPObject) with wpclsInitData, once, as the
 // shell does right after creating a class; UnInitClass undoes it with wpclsUnInitData. Objects
 // are created and restored only for initialised classes, so both do it when needed.
