@@ -44,14 +44,14 @@ std::optional<WriteLock> Session::LockForWriting(std::string &error)
 }
 
 WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,
-                          const shell::SavedValues *stored)
+                          shell::SavedValues *stored)
 {
     if (auto it = objects_.find(record.id); it != objects_.end())
         return it->second.obj;
     // Loaded first, so that a class that cannot be had is named with the reason.
     if (!LoadClass(record.className, error))
         return nullptr;
-    WPObject *obj = stored ? shell::RestoreObject(record, *stored, &error)
+    WPObject *obj = stored ? shell::RestoreObject(record, std::move(*stored), &error)
                            : shell::RestoreObject(record.id, &error);
     if (obj)
         objects_[record.id].obj = obj;

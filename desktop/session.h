@@ -43,9 +43,10 @@ class Session {
     std::optional<WriteLock> LockForWriting(std::string &error);
 
     // The stored object, live: restored from the store unless a view of it is open already.
-    // With `stored`, its state as it was read with `record`, which is then not read again.
+    // With `stored`, its state as it was read with `record`, which is then not read again (and
+    // is taken: moved into the object).
     WPObject *Object(const shell::ObjectRecord &record, std::string &error,
-                     const shell::SavedValues *stored = nullptr);
+                     shell::SavedValues *stored = nullptr);
     // The object if it is live in this session, else null.
     WPObject *Live(shell::ObjectId id) const;
     // The stored object as the store holds it now, for a command that changes it under the write

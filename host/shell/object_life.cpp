@@ -274,7 +274,7 @@ std::vector<ObjectRecord> ListObjects()
 }
 
 bool ForEachObjectIn(const std::string &folder,
-                     const std::function<void(const ObjectRecord &, const SavedValues &)> &each)
+                     const std::function<void(const ObjectRecord &, SavedValues &)> &each)
 {
     Desktop &desktop = TheDesktop();
     return desktop.store && desktop.store->ForEachIn(folder, each);

@@ -61,8 +61,16 @@ constexpr std::string_view kSelectIn =
     "SELECT o.id, o.class, o.title, o.folder, s.object IS NOT NULL, s.class, s.key, s.value"
     " FROM objects o LEFT JOIN object_state s ON s.object = o.id WHERE o.folder = ?1"
     " ORDER BY o.id";
+// Each folder is found by one seek in the index of folders, past the one before it, and placed
+// by its first object, found by one more: the folders of a desktop of any size are read in the
+// time of their number.
 constexpr std::string_view kSelectFolders =
-    "SELECT folder FROM objects GROUP BY folder ORDER BY min(id)";
+    "WITH RECURSIVE f (folder) AS ("
+    " SELECT min(folder) FROM objects"
+    " UNION ALL SELECT (SELECT min(folder) FROM objects WHERE folder > f.folder) FROM f"
+    " WHERE f.folder IS NOT NULL)"
+    " SELECT folder FROM f WHERE folder IS NOT NULL"
+    " ORDER BY (SELECT min(id) FROM objects WHERE objects.folder = f.folder)";
 constexpr std::string_view kSelectByTitle =
     "SELECT id, class, title, folder FROM objects WHERE title = ?1 ORDER BY id LIMIT 1";
 constexpr std::string_view kDeleteObject = "DELETE FROM objects WHERE id = ?1";
@@ -229,7 +237,7 @@ std::vector<ObjectRecord> ObjectStore::List()
 
 bool ObjectStore::ForEachIn(
     const std::string &folder,
-    const std::function<void(const ObjectRecord &, const SavedValues &)> &each)
+    const std::function<void(const ObjectRecord &, SavedValues &)> &each)
 {
     db::ReadTransaction snapshot(conn_);
     auto stmt = conn_.Cached(kSelectIn);

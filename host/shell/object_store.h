@@ -52,9 +52,10 @@ class ObjectStore
     std::vector<ObjectRecord> List();
     // Calls `each` with every object of `folder` and its stored state, lowest id first, read in
     // one pass while the store shows what it held when the first was read: what `each` loads is
-    // of that moment too. False when the store could not be read to the end.
+    // of that moment too. `each` may take the state (move it away). False when the store could
+    // not be read to the end.
     bool ForEachIn(const std::string &folder,
-                   const std::function<void(const ObjectRecord &, const SavedValues &)> &each);
+                   const std::function<void(const ObjectRecord &, SavedValues &)> &each);
     // The folders that objects are in, each once, in the order of their first object.
     std::optional<std::vector<std::string>> Folders();
     // The first object (lowest id) with this title.

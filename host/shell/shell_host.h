@@ -72,7 +72,7 @@ std::vector<ObjectRecord> ListObjects();
 // is listed in the same memory. Every object is read as the store held it at the first. False
 // when the store could not be read to the end.
 bool ForEachObjectIn(const std::string &folder,
-                     const std::function<void(const ObjectRecord &, const SavedValues &)> &each);
+                     const std::function<void(const ObjectRecord &, SavedValues &)> &each);
 // The folders that stored objects are in, each once, in the order of their first object; nothing
 // when the store cannot be read.
 std::optional<std::vector<std::string>> FoldersOfObjects();
