@@ -137,8 +137,8 @@ std::optional<std::int64_t> HeaderPageSize(const std::filesystem::path &file)
 std::string DamagedDesktop(const std::filesystem::path &file, const std::string &why)
 {
     return file.string() + " is damaged (" + why +
-           "); nothing more is written to it. Run `wpdesk check` for a report, and restore the "
-           "desktop from a copy";
+           "); nothing more is written to it. Run `wpdesk check` for a report, and restore a copy "
+           "made by `wpdesk backup` with `wpdesk restore FILE`";
 }
 
 FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,

@@ -80,6 +80,7 @@ class Connection {
 
   private:
     friend class CommitVersion;
+    friend bool CopyDatabase(Connection &from, Connection &to, std::string *error);
     struct Close {
         void operator()(sqlite3 *db) const;
         bool keepsLog = false; // KeepLog ran: the connection may fold the log in

@@ -359,7 +359,8 @@ const RefusedFile kRefusedFiles[] = {
      "is not a desktop: it is an empty database, or no database at all"},
     {"DamagedDesktop", DamagedDesktop,
      "is damaged (database disk image is malformed); nothing more is written to it. Run `wpdesk "
-     "check` for a report, and restore the desktop from a copy\n"},
+     "check` for a report, and restore a copy made by `wpdesk backup` with `wpdesk restore "
+     "FILE`\n"},
     {"CutShortDesktop", CutShortDesktop, "is damaged (the file was cut short"},
     {"DesktopOfANewerLayout", DesktopOfANewerLayout,
      "is a desktop of layout 3, made by a newer wpdesk; this wpdesk reads layouts 1 to 2 and "
