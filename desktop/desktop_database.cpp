@@ -11,6 +11,7 @@
 
 #include "db/transaction.h"
 #include "desktop_schema.h"
+#include "shell/shell_host.h"
 
 namespace desktop
 {
@@ -18,19 +19,23 @@ namespace
 {
 
 // The database's application id marks a desktop ("WPDk"); the user version is the layout of the
-// desktop's own tables.
+// desktop's own tables. Layout 1 gave a deleted object's id to the next one and kept an object's
+// state scattered; layout 2 never gives an id twice and keeps an object's state together. Both
+// have the same tables and columns, so that a command that only reads reads either as it is.
 constexpr std::int64_t kApplicationId = 0x5750446B;
-constexpr std::int64_t kLayoutVersion = 1;
+constexpr std::int64_t kOldestLayout = 1;
+constexpr std::int64_t kLayoutVersion = 2;
 
 constexpr const char *kMakeDesktop = "PRAGMA application_id = 1464878187;"
-                                     "PRAGMA user_version = 1;"
+                                     "PRAGMA user_version = 2;"
                                      "CREATE TABLE classes ("
                                      " name TEXT PRIMARY KEY,"
                                      " module TEXT NOT NULL);"
                                      "CREATE TABLE folders ("
                                      " name TEXT PRIMARY KEY);"
                                      "INSERT INTO folders (name) VALUES ('Desktop'), ('Programs')";
-static_assert(kApplicationId == 1464878187);
+static_assert(kApplicationId == 1464878187 && kLayoutVersion == 2);
+constexpr const char *kWriteLayoutVersion = "PRAGMA user_version = 2";
 constexpr std::string_view kRegisterClass = "INSERT INTO classes (name, module) VALUES (?1, ?2)";
 // The mark is two numbers of the file's header, each read by a pragma of its own; the tables are
 // counted only to tell the user what a file that is no desktop holds.
@@ -138,8 +143,8 @@ std::optional<std::int64_t> HeaderPageSize(const std::filesystem::path &file)
 std::string DamagedDesktop(const std::filesystem::path &file, const std::string &why)
 {
     return file.string() + " is damaged (" + why +
-           "); nothing more is written to it. Run `wpdesk check` for a report, and restore the "
-           "desktop from a copy";
+           "); nothing more is written to it. Run `wpdesk check` for a report, and restore a copy "
+           "made by `wpdesk backup` with `wpdesk restore FILE`";
 }
 
 FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
@@ -179,9 +184,12 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
                                    : "it is a database of another program");
         return FileCheck::kRefused;
     }
-    if (mark->layoutVersion != kLayoutVersion) {
-        error = file.string() + " is a desktop of another version of wpdesk (layout " +
-                std::to_string(mark->layoutVersion) + ")";
+    if (mark->layoutVersion < kOldestLayout || mark->layoutVersion > kLayoutVersion) {
+        error = file.string() + " is a desktop of layout " +
+                std::to_string(mark->layoutVersion) +
+                (mark->layoutVersion > kLayoutVersion ? ", made by a newer wpdesk" : "") +
+                "; this wpdesk reads layouts " + std::to_string(kOldestLayout) + " to " +
+                std::to_string(kLayoutVersion) + " and leaves the file as it is";
         return FileCheck::kRefused;
     }
     if (opened)
@@ -263,6 +271,35 @@ bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibr
         error = "cannot make a new desktop: " + conn->LastError();
         return false;
     }
+    return true;
+}
+
+bool UpgradeDesktop(db::Connection &conn, std::string &error)
+{
+    auto fail = [&](const std::string &why) {
+        error = "cannot upgrade the desktop to layout " + std::to_string(kLayoutVersion) + ": " +
+                why;
+        return false;
+    };
+    auto layout = ReadNumber(conn, kReadLayoutVersion);
+    if (layout == kLayoutVersion || conn.ReadOnly())
+        return true;
+    db::Transaction txn(conn);
+    if (!txn)
+        return fail(conn.LastError());
+    // Read again under the database's write lock: only what this transaction saw is upgraded.
+    layout = ReadNumber(conn, kReadLayoutVersion);
+    if (!layout)
+        return fail(conn.LastError());
+    if (*layout == kLayoutVersion)
+        return true;
+    if (*layout != kOldestLayout)
+        return fail("the file is of layout " + std::to_string(*layout));
+    std::string why;
+    if (!shell::RebuildObjectTables(&why))
+        return fail(why);
+    if (!conn.Execute(kWriteLayoutVersion) || !txn.Commit())
+        return fail(conn.LastError());
     return true;
 }
 

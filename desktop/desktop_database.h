@@ -50,4 +50,11 @@ bool WriteNewDesktop(db::Connection &conn, const std::string &classLibrary);
 bool MakeDesktop(const std::filesystem::path &file, const std::string &classLibrary,
                  std::string &error);
 
+// Brings the desktop on `conn` from an earlier layout to this wpdesk's, in one transaction: a
+// process killed at any moment leaves the file in the one layout or the other, whole. Run by a
+// command that may write, under the desktop's write lock, on the connection that holds the
+// object store. Nothing to do (true) for a desktop of this layout or a file that cannot be
+// written, whose writes then fail with their own cause.
+bool UpgradeDesktop(db::Connection &conn, std::string &error);
+
 } // namespace desktop

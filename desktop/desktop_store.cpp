@@ -133,6 +133,11 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
         new DesktopStore(directory, std::move(file), std::move(*conn), made));
 }
 
+bool DesktopStore::Upgrade(std::string &error)
+{
+    return UpgradeDesktop(conn_, error);
+}
+
 std::unique_ptr<db::Transaction> DesktopStore::BeginChanges()
 {
     // On a file that cannot be written the transaction would only read: each write then fails

@@ -50,6 +50,10 @@ class DesktopStore
     // Removes the folder's row; the caller makes sure no object is in it.
     bool DeleteFolder(const std::string &name, std::string &error);
 
+    // Brings a desktop of an earlier layout to this wpdesk's (UpgradeDesktop), once the caller
+    // holds the desktop's write lock; false, with `error` saying why, when it cannot.
+    bool Upgrade(std::string &error);
+
     // A transaction for a command's changes, begun after the desktop's write lock is taken:
     // every change made through this process's connections to the desktop (objects, profile,
     // folders, classes) is committed with it at once, with one sync, and a process killed before

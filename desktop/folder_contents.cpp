@@ -29,7 +29,7 @@ std::vector<FolderEntry> FolderContents(DesktopStore &store, const std::string &
     // Each class is looked at once: a folder of a thousand objects has a class or two.
     std::map<std::string, std::string> iconOfClass;
     shell::ForEachObjectIn(
-        folder, [&](const shell::ObjectRecord &record, const shell::SavedValues &) {
+        folder, [&](const shell::ObjectRecord &record, shell::SavedValues &) {
             auto [it, added] = iconOfClass.try_emplace(record.className, "object");
             std::string error;
             if (added && IsProgramClass(LoadClass(record.className, error)))

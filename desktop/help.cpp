@@ -27,7 +27,8 @@ std::vector<const CommandSyntax *> TopLevelCommands()
     for (const Command *command : DesktopCommands())
         syntaxes.push_back(&command->syntax);
     for (const CommandSyntax *syntax :
-         {&CheckSyntax(), &ShellSyntax(), &DemoSyntax(), &HelpSyntax()})
+         {&CheckSyntax(), &BackupSyntax(), &RestoreSyntax(), &ShellSyntax(), &DemoSyntax(),
+          &HelpSyntax()})
         syntaxes.push_back(syntax);
     return syntaxes;
 }

@@ -97,6 +97,14 @@ int Main(const std::vector<std::string> &arguments)
     }
     if (name == CheckSyntax().name)
         return Parse(CheckSyntax(), words, status) ? RunCheck(*globals) : status;
+    if (name == BackupSyntax().name) {
+        auto parsed = Parse(BackupSyntax(), words, status);
+        return parsed ? RunBackup(*globals, *parsed) : status;
+    }
+    if (name == RestoreSyntax().name) {
+        auto parsed = Parse(RestoreSyntax(), words, status);
+        return parsed ? RunRestore(*globals, *parsed) : status;
+    }
     if (name == HelpSyntax().name) {
         auto parsed = Parse(HelpSyntax(), words, status);
         return parsed ? RunHelp(*parsed) : status;

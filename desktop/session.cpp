@@ -36,7 +36,11 @@ Session::~Session()
 
 std::optional<WriteLock> Session::LockForWriting(std::string &error)
 {
-    return WriteLock::Take(options_.directory, options_.wait, error);
+    auto lock = WriteLock::Take(options_.directory, options_.wait, error);
+    // The first command that may write brings a desktop of an earlier layout up to date.
+    if (lock && !store_->Upgrade(error))
+        return std::nullopt;
+    return lock;
 }
 
 void Session::BeginChanges()
@@ -50,7 +54,7 @@ bool Session::CommitChanges(std::string &error)
 }
 
 WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,
-                          const shell::SavedValues *stored)
+                          shell::SavedValues *stored)
 {
     // A live object may be older than what the store holds now: it is read again whole.
     if (auto it = objects_.find(record.id); it != objects_.end())
@@ -58,7 +62,7 @@ WPObject *Session::Object(const shell::ObjectRecord &record, std::string &error,
     // Loaded first, so that a class that cannot be had is named with the reason.
     if (!LoadClass(record.className, error))
         return nullptr;
-    WPObject *obj = stored ? shell::RestoreObject(record, *stored, &error)
+    WPObject *obj = stored ? shell::RestoreObject(record, std::move(*stored), &error)
                            : shell::RestoreObject(record.id, &error);
     if (obj)
         objects_[record.id].obj = obj;

@@ -39,6 +39,7 @@ class Session {
     DesktopStore &Store() { return *store_; }
     DesktopWindows &Windows() { return windows_; }
 
+    // The desktop's write lock, with the desktop brought to this wpdesk's layout under it.
     std::optional<WriteLock> LockForWriting(std::string &error);
     // A command's changes, made under the write lock, are one transaction (see
     // DesktopStore::BeginChanges), begun here and committed by CommitChanges: by the command once
@@ -50,9 +51,10 @@ class Session {
     // The stored object, live: restored from the store, or, when a view of it is open already,
     // the live object read again whole from the store; null, with `error` saying why, when it
     // cannot be had (it was deleted since it was restored). With `stored`, the state of an object
-    // not yet live as it was read with `record`, which is then not read again.
+    // not yet live as it was read with `record`, which is then not read again (and is taken:
+    // moved into the object).
     WPObject *Object(const shell::ObjectRecord &record, std::string &error,
-                     const shell::SavedValues *stored = nullptr);
+                     shell::SavedValues *stored = nullptr);
     // The object if it is live in this session, else null.
     WPObject *Live(shell::ObjectId id) const;
     // The stored object as the store holds it now, for a command that changes it under the write

@@ -14,8 +14,9 @@ namespace {
 
 // The class data record exported by the class library `file`. The module is found by its file
 // once (which resolves the path, a few system calls), then kept while the class stays registered
-// to the same file and the module stays loaded: an object of a list is looked at for the price of
-// a lookup in the module's exports.
+// to the same file and the module stays loaded: a module handle is not given again while the
+// module it named is loaded, so an object of a list is looked at for the price of finding the
+// handle in the module table.
 const WPTessikClassDataStructure *ClassDataIn(PCSZ file)
 {
     struct Found {
@@ -24,11 +25,11 @@ const WPTessikClassDataStructure *ClassDataIn(PCSZ file)
         PFN record = nullptr;
     };
     static Found found;
-    PFN record = nullptr;
+    char loaded[CCHMAXPATH];
     if (found.hmod && found.file == file &&
-        DosQueryProcAddr(found.hmod, 0, "WPTessikClassData", &record) == NO_ERROR &&
-        record == found.record)
-        return reinterpret_cast<const WPTessikClassDataStructure *>(record);
+        DosQueryModuleName(found.hmod, sizeof loaded, loaded) == NO_ERROR)
+        return reinterpret_cast<const WPTessikClassDataStructure *>(found.record);
+    PFN record = nullptr;
     HMODULE hmod = 0;
     found = {};
     if (DosQueryModuleHandle(file, &hmod) != NO_ERROR || !hmod ||

@@ -37,7 +37,7 @@ int RunCheck(const GlobalOptions &globals)
     std::cout << file.string() << " is damaged:\n";
     for (const std::string &problem : *problems)
         std::cout << "  " << problem << "\n";
-    std::cout << "Restore the desktop from a copy.\n";
+    std::cout << "Restore a copy made by 'wpdesk backup' with 'wpdesk restore FILE'.\n";
     return kExitFailure;
 }
 

@@ -37,6 +37,11 @@ std::span<const Command *const> DesktopCommands();
 // check works on the desktop's file alone, without a session: it reads a damaged desktop too.
 const CommandSyntax &CheckSyntax();
 int RunCheck(const GlobalOptions &globals);
+// backup and restore copy the desktop's file whole, without a session.
+const CommandSyntax &BackupSyntax();
+int RunBackup(const GlobalOptions &globals, const ParsedCommand &parsed);
+const CommandSyntax &RestoreSyntax();
+int RunRestore(const GlobalOptions &globals, const ParsedCommand &parsed);
 const Command *FindCommand(std::span<const Command *const> commands, std::string_view name);
 
 // Runs the parsed command on the open desktop: under the write lock when it writes, with its

@@ -35,7 +35,7 @@ void WriteFolderClose(JsonWriter &json, WPObject *obj)
 }
 
 void WriteObject(JsonWriter &json, Session &session, const shell::ObjectRecord &record,
-                 const shell::SavedValues &stored)
+                 shell::SavedValues &stored)
 {
     json.BeginObject().Key("title").String(record.title).Key("class").String(record.className);
     std::string error;
@@ -52,23 +52,26 @@ void WriteObject(JsonWriter &json, Session &session, const shell::ObjectRecord &
     session.ReleaseIdleObjects();
 }
 
+// The object's lines are put together first and written at once: standard output takes its lock
+// once per object, not once per piece.
 void PrintObject(Session &session, const shell::ObjectRecord &record,
-                 const shell::SavedValues &stored)
+                 shell::SavedValues &stored)
 {
-    std::cout << "  " << Quoted(record.title) << "  (" << text::Printable(record.className)
-              << ")\n";
+    std::string lines =
+        "  " + Quoted(record.title) + "  (" + text::Printable(record.className) + ")\n";
     std::string error;
     if (!LoadClass(record.className, error)) {
-        std::cout << "      " << error << "\n";
+        std::cout << lines << "      " << error << "\n";
         return;
     }
     WPObject *obj = session.Object(record, error, &stored);
     if (!obj) {
-        std::cout << "      cannot be restored: " << error << "\n";
+        std::cout << lines << "      cannot be restored: " << error << "\n";
         return;
     }
     for (const std::string &line : DescribeOptions(obj))
-        std::cout << "      " << line << "\n";
+        lines += "      " + line + "\n";
+    std::cout << lines;
     session.ReleaseIdleObjects();
 }
 
@@ -101,7 +104,7 @@ int Run(Session &session, const ParsedCommand &command)
         for (const std::string &folder : folders) {
             json.BeginObject().Key("name").String(folder).Key("objects").BeginArray();
             if (!shell::ForEachObjectIn(folder, [&](const shell::ObjectRecord &record,
-                                                    const shell::SavedValues &stored) {
+                                                    shell::SavedValues &stored) {
                     WriteObject(json, session, record, stored);
                 }))
                 return Failure("cannot read the objects of the folder " + Quoted(folder));
@@ -117,7 +120,7 @@ int Run(Session &session, const ParsedCommand &command)
     for (const std::string &folder : folders) {
         bool any = false;
         bool read = shell::ForEachObjectIn(
-            folder, [&](const shell::ObjectRecord &record, const shell::SavedValues &stored) {
+            folder, [&](const shell::ObjectRecord &record, shell::SavedValues &stored) {
                 if (!any)
                     std::cout << "\nFolder " << Quoted(folder) << ":\n";
                 any = true;

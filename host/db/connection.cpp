@@ -106,7 +106,9 @@ std::optional<Connection> Connection::OpenFile(const std::string &path, const st
                                                int flags, std::string *error, int *code)
 {
     sqlite3 *handle = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+    // A connection and its statements are used on one thread (see Share): SQLite need not lock
+    // the connection around every call, which a listing makes several times an object.
+    int rc = sqlite3_open_v2(name.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection conn(handle); // owns the handle even when opening failed
     if (rc == SQLITE_OK && !Defended(handle)) {
         if (error)

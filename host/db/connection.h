@@ -1,6 +1,7 @@
 // A connection to one database file. Several components may keep connections of their own to the
 // same file, in one process or many: every connection writes through the file's write-ahead log,
 // waits for the others' writes instead of failing, and makes a commit durable before it returns.
+// A connection, its statements and its shares are used on one thread only.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +83,7 @@ class Connection {
 
   private:
     friend class CommitVersion;
+    friend bool CopyDatabase(Connection &from, Connection &to, std::string *error);
     struct Close {
         void operator()(sqlite3 *db) const;
     };

@@ -109,6 +109,14 @@ bool SetObjectStore(const char *path, db::Connection conn, std::string *error)
     return true;
 }
 
+bool RebuildObjectTables(std::string *error)
+{
+    auto &store = TheDesktop().store;
+    if (!store)
+        return Fail(error, "no object store is set", false);
+    return store->RebuildTables(error);
+}
+
 bool InitClass(SOMClass *cls)
 {
     if (!IsObjectClass(cls))
@@ -285,7 +293,7 @@ std::vector<ObjectRecord> ListObjects()
 }
 
 bool ForEachObjectIn(const std::string &folder,
-                     const std::function<void(const ObjectRecord &, const SavedValues &)> &each)
+                     const std::function<void(const ObjectRecord &, SavedValues &)> &each)
 {
     Desktop &desktop = TheDesktop();
     return desktop.store && desktop.store->ForEachIn(folder, each);

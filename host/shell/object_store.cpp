@@ -9,11 +9,13 @@
 namespace shell {
 namespace {
 
-// Deleting an object deletes its stored state with it.
-constexpr const char *kSchema =
-    "PRAGMA foreign_keys = ON;"
+// Deleting an object deletes its stored state with it. An id is never given twice, so that a
+// process still holding a deleted object can never reach another under its id. The state is kept
+// in the order of its key, so that an object's values lie together and are read in one seek.
+constexpr const char *kForeignKeys = "PRAGMA foreign_keys = ON";
+constexpr const char *kTables =
     "CREATE TABLE IF NOT EXISTS objects ("
-    " id INTEGER PRIMARY KEY,"
+    " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " class TEXT NOT NULL,"
     " title TEXT NOT NULL,"
     " folder TEXT NOT NULL);"
@@ -22,12 +24,26 @@ constexpr const char *kSchema =
     " class TEXT NOT NULL,"
     " key INTEGER NOT NULL,"
     " value BLOB NOT NULL,"
-    " PRIMARY KEY (object, class, key))";
+    " PRIMARY KEY (object, class, key)) WITHOUT ROWID";
 // Objects are found by title and listed by folder without reading every row. A desktop made
 // before the indexes existed gets them from the first process that can write to it; until then
 // every lookup is answered all the same, by reading the rows.
 constexpr const char *kIndexes = "CREATE INDEX IF NOT EXISTS objects_by_title ON objects (title);"
                                  "CREATE INDEX IF NOT EXISTS objects_by_folder ON objects (folder)";
+// Tables of an earlier form (ids given again, the state in the order it was written) are moved
+// aside, the current ones made, the rows copied with their ids and bytes, and the old ones
+// dropped: the state first, as it refers to the objects.
+constexpr const char *kMoveAside = "DROP INDEX IF EXISTS objects_by_title;"
+                                   "DROP INDEX IF EXISTS objects_by_folder;"
+                                   "ALTER TABLE object_state RENAME TO object_state_before;"
+                                   "ALTER TABLE objects RENAME TO objects_before";
+constexpr const char *kCopyAndDrop =
+    "INSERT INTO objects (id, class, title, folder)"
+    " SELECT id, class, title, folder FROM objects_before ORDER BY id;"
+    "INSERT INTO object_state (object, class, key, value)"
+    " SELECT object, class, key, value FROM object_state_before ORDER BY object, class, key;"
+    "DROP TABLE object_state_before;"
+    "DROP TABLE objects_before";
 constexpr std::string_view kInsertObject =
     "INSERT INTO objects (class, title, folder) VALUES (?1, ?2, ?3) RETURNING id";
 constexpr std::string_view kUpdateObject =
@@ -45,8 +61,16 @@ constexpr std::string_view kSelectIn =
     "SELECT o.id, o.class, o.title, o.folder, s.object IS NOT NULL, s.class, s.key, s.value"
     " FROM objects o LEFT JOIN object_state s ON s.object = o.id WHERE o.folder = ?1"
     " ORDER BY o.id";
+// Each folder is found by one seek in the index of folders, past the one before it, and placed
+// by its first object, found by one more: the folders of a desktop of any size are read in the
+// time of their number.
 constexpr std::string_view kSelectFolders =
-    "SELECT folder FROM objects GROUP BY folder ORDER BY min(id)";
+    "WITH RECURSIVE f (folder) AS ("
+    " SELECT min(folder) FROM objects"
+    " UNION ALL SELECT (SELECT min(folder) FROM objects WHERE folder > f.folder) FROM f"
+    " WHERE f.folder IS NOT NULL)"
+    " SELECT folder FROM f WHERE folder IS NOT NULL"
+    " ORDER BY (SELECT min(id) FROM objects WHERE objects.folder = f.folder)";
 constexpr std::string_view kSelectByTitle =
     "SELECT id, class, title, folder FROM objects WHERE title = ?1 ORDER BY id LIMIT 1";
 constexpr std::string_view kDeleteObject = "DELETE FROM objects WHERE id = ?1";
@@ -85,7 +109,7 @@ std::optional<ObjectStore> ObjectStore::Open(const std::string &path, std::strin
 std::optional<ObjectStore> ObjectStore::Open(const std::string &path, db::Connection conn,
                                              std::string *error)
 {
-    if (!conn.Execute(kSchema)) {
+    if (!conn.Execute(kForeignKeys) || !conn.Execute(kTables)) {
         if (error)
             *error = path + ": " + conn.LastError();
         return std::nullopt;
@@ -213,7 +237,7 @@ std::vector<ObjectRecord> ObjectStore::List()
 
 bool ObjectStore::ForEachIn(
     const std::string &folder,
-    const std::function<void(const ObjectRecord &, const SavedValues &)> &each)
+    const std::function<void(const ObjectRecord &, SavedValues &)> &each)
 {
     db::ReadTransaction snapshot(conn_);
     auto stmt = conn_.Cached(kSelectIn);
@@ -257,6 +281,17 @@ std::optional<ObjectRecord> ObjectStore::FindByTitle(const std::string &title)
     if (!stmt || !stmt->Bind(1, title) || stmt->Step() != db::StepResult::Row)
         return std::nullopt;
     return RecordOf(stmt);
+}
+
+bool ObjectStore::RebuildTables(std::string *error)
+{
+    if (!conn_.InWriteTransaction() || !conn_.Execute(kMoveAside) || !conn_.Execute(kTables) ||
+        !conn_.Execute(kCopyAndDrop) || !conn_.Execute(kIndexes)) {
+        if (error)
+            *error = conn_.InWriteTransaction() ? conn_.LastError() : "no write transaction";
+        return false;
+    }
+    return true;
 }
 
 bool ObjectStore::Delete(ObjectId id)

@@ -52,15 +52,20 @@ class ObjectStore
     std::vector<ObjectRecord> List();
     // Calls `each` with every object of `folder` and its stored state, lowest id first, read in
     // one pass while the store shows what it held when the first was read: what `each` loads is
-    // of that moment too. False when the store could not be read to the end.
+    // of that moment too. `each` may take the state (move it away). False when the store could
+    // not be read to the end.
     bool ForEachIn(const std::string &folder,
-                   const std::function<void(const ObjectRecord &, const SavedValues &)> &each);
+                   const std::function<void(const ObjectRecord &, SavedValues &)> &each);
     // The folders that objects are in, each once, in the order of their first object.
     std::optional<std::vector<std::string>> Folders();
     // The first object (lowest id) with this title.
     std::optional<ObjectRecord> FindByTitle(const std::string &title);
     // False when there was no such object.
     bool Delete(ObjectId id);
+    // Moves every object and its state, with their ids and bytes, from tables of an earlier form
+    // into tables of the current one, within the caller's write transaction, which keeps all or
+    // nothing of it. False, with `error` saying why, when the caller should roll back.
+    bool RebuildTables(std::string *error);
 
   private:
     explicit ObjectStore(db::Connection conn) : conn_(std::move(conn)) {}

@@ -29,6 +29,10 @@ bool SetObjectStore(const char *path, std::string *error = nullptr);
 // on this thread only (db::Connection::Share): the process then keeps one connection fewer.
 bool SetObjectStore(const char *path, db::Connection conn, std::string *error = nullptr);
 
+// Moves the stored objects into tables of the store's current form (ObjectStore::RebuildTables),
+// within the caller's write transaction on the store's connection.
+bool RebuildObjectTables(std::string *error = nullptr);
+
 // Initialises the class `cls` (a class derived from WPObject) with wpclsInitData, once, as the
 // shell does right after creating a class; UnInitClass undoes it with wpclsUnInitData. Objects
 // are created and restored only for initialised classes, so both do it when needed.
@@ -73,7 +77,7 @@ std::vector<ObjectRecord> ListObjects();
 // is listed in the same memory. Every object is read as the store held it at the first. False
 // when the store could not be read to the end.
 bool ForEachObjectIn(const std::string &folder,
-                     const std::function<void(const ObjectRecord &, const SavedValues &)> &each);
+                     const std::function<void(const ObjectRecord &, SavedValues &)> &each);
 // The folders that stored objects are in, each once, in the order of their first object; nothing
 // when the store cannot be read.
 std::optional<std::vector<std::string>> FoldersOfObjects();

@@ -348,6 +348,20 @@ void CutShortDesktopOf64KiBPages(const std::string &path)
     wpt::CutLastByte(path);
 }
 
+// A desktop of a layout that a newer wpdesk writes. It keeps no write-ahead log, so that a file
+// beside it afterwards could only be a write of the command that refused it.
+void DesktopOfANewerLayout(const std::string &path)
+{
+    std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_EQ(wpt::RunWpdesk({"--desktop", dir, "create", "WPTessik", "Clock"}).exitCode, 0);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3; PRAGMA journal_mode = DELETE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 struct RefusedFile {
     const char *name;
     void (*make)(const std::string &path);
@@ -368,10 +382,14 @@ const RefusedFile kRefusedFiles[] = {
      "is not a desktop: it is an empty database, or no database at all"},
     {"DamagedDesktop", DamagedDesktop,
      "is damaged (database disk image is malformed); nothing more is written to it. Run `wpdesk "
-     "check` for a report, and restore the desktop from a copy\n"},
+     "check` for a report, and restore a copy made by `wpdesk backup` with `wpdesk restore "
+     "FILE`\n"},
     {"CutShortDesktop", CutShortDesktop, "is damaged (the file was cut short"},
     {"CutShortDesktopOf64KiBPages", CutShortDesktopOf64KiBPages,
      "is damaged (the file was cut short"},
+    {"DesktopOfANewerLayout", DesktopOfANewerLayout,
+     "is a desktop of layout 3, made by a newer wpdesk; this wpdesk reads layouts 1 to 2 and "
+     "leaves the file as it is\n"},
 };
 
 class RefusedFiles : public wpt::DesktopTest, public ::testing::WithParamInterface<RefusedFile>

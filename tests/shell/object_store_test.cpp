@@ -213,4 +213,17 @@ TEST_F(StoredObjects, AnObjectOfAClassNobodyHasIsNotRestored)
     EXPECT_THAT(error, HasSubstr("class NoSuchClass is not available"));
 }
 
+// Folders come in the order of their first object, each once, whatever their names' order.
+TEST_F(StoredObjects, TheFoldersOfObjectsComeInTheOrderOfTheirFirstObject)
+{
+    std::string error;
+    auto store = shell::ObjectStore::Open(database_, &error);
+    ASSERT_TRUE(store) << error;
+    for (const char *folder : {"Games", "Desktop", "Games", "Archive", "Desktop", "Zoo"})
+        ASSERT_TRUE(store->Add({0, "WPProgram", folder, folder}, {}, &error)) << error;
+    ASSERT_TRUE(store->Delete(store->FindByTitle("Zoo")->id));
+    const std::vector<std::string> expected = {"Games", "Desktop", "Archive"};
+    EXPECT_EQ(shell::FoldersOfObjects(), expected);
+}
+
 } // namespace
