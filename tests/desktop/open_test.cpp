@@ -156,13 +156,14 @@ TEST_F(DesktopOpen, WithoutATerminalTheProgramWritesToTheLogAndOpenEndsAtOnce)
         << "open's output was held until the program ended";
     pid_t pid = StartedProcess(opened.out);
     ASSERT_GT(pid, 0) << opened.out;
-    kill(-pid, SIGKILL); // the program leads a session and a process group of its own
     EXPECT_TRUE(Contains(opened.out, "  its output goes to \"" + log + "\"\n")) << opened.out;
     std::string written;
     for (int tries = 0; tries < 500 && !Contains(written, "warned\n"); ++tries) {
         usleep(10 * 1000);
         written = TextOf(log);
     }
+    // Only once it has spoken: the program leads a session and a process group of its own.
+    kill(-pid, SIGKILL);
     EXPECT_TRUE(Contains(written, " \"Talker\": sh -c"));
     EXPECT_TRUE(Contains(written, "said\n") && Contains(written, "warned\n")) << written;
     EXPECT_EQ(std::filesystem::status(log).permissions(),
