@@ -1,10 +1,10 @@
-#include "x11drv/text_metrics.h"
+#include "screen/text_metrics.h"
 
 #include <cmath>
 
 #include <pango/pangocairo.h>
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 constexpr double kDpi = 96;
@@ -67,4 +67,4 @@ PangoLayout *TextMetrics::NewLayout(cairo_t *cr, bool bold) const
     return layout;
 }
 
-} // namespace x11drv
+} // namespace screen

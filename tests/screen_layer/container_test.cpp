@@ -1,17 +1,14 @@
 // A folder window on the screen: its records drawn as icons, clicked, double-clicked, opened
 // with Enter, and their pop-up menu.
-#include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
-
 #include <gtest/gtest.h>
 
-#include "x11_session.h"
-#include "x11drv/layout_sizes.h"
+#include "headless_session.h"
+#include "screen/layout_sizes.h"
 
 namespace {
 
-using x11drv::DisplayItem;
-using x11drv::ItemKind;
+using screen::DisplayItem;
+using screen::ItemKind;
 
 // What the frame, the container's owner, heard.
 struct Heard {
@@ -54,7 +51,6 @@ class FolderOnScreen : public ::testing::Test {
     {
         g_heard.clear();
         g_closeOnEnter = false;
-        ASSERT_TRUE(x.Ready()) << x.Error();
         hab = WinInitialize(0);
         ULONG flags = FCF_TITLEBAR;
         frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Folder", 0, 0,
@@ -65,7 +61,7 @@ class FolderOnScreen : public ::testing::Test {
         ASSERT_TRUE(win::host::SetContainerRecords(
             container,
             {{101, "Tessik", "program"}, {102, "Letters", "folder"}, {103, "Notes", "object"}}));
-        ASSERT_TRUE(x.WaitFor([&] { return Record(2).has_value(); }));
+        ASSERT_TRUE(x.Holds([&] { return Record(2).has_value(); }));
     }
     void TearDown() override { WinTerminate(hab); }
 
@@ -75,7 +71,7 @@ class FolderOnScreen : public ::testing::Test {
             return i.kind == ItemKind::Record && i.index == index;
         });
     }
-    std::pair<int, int> At(LONG index) { return x.ScreenPoint(frame, *Record(index)); }
+    screen::Point At(LONG index) { return x.ScreenPoint(frame, *Record(index)); }
     LONG Selection() { return win::host::QueryContainer(container)->selection; }
     HWND Menu()
     {
@@ -91,7 +87,7 @@ class FolderOnScreen : public ::testing::Test {
         });
     }
 
-    wpt::X11Session x;
+    wpt::HeadlessSession x;
     HAB hab = 0;
     HWND frame = 0, container = 0;
 };
@@ -104,8 +100,8 @@ TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
     EXPECT_EQ(Record(2)->id, 103u);
     // The icon is drawn: the middle of its square is not the container's white.
     const DisplayItem folder = *Record(1);
-    EXPECT_NE(x.Pixel(x.driver->XWindowOf(frame), folder.rect.x + folder.rect.cx / 2,
-                      folder.rect.y + 2 + x11drv::kIconSize / 2),
+    EXPECT_NE(x.backend->Pixel(frame, folder.rect.x + folder.rect.cx / 2,
+                               folder.rect.y + 2 + screen::kIconSize / 2),
               0xFFFFFFu);
 }
 
@@ -116,16 +112,16 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
         for (ULONG id = 1; id <= count; ++id)
             many.push_back({id, "Object " + std::to_string(id), "object"});
         ASSERT_TRUE(win::host::SetContainerRecords(container, many));
-        ASSERT_TRUE(x.WaitFor([&] { return Record(count - 1).has_value(); }));
-        XWindowAttributes window;
-        ASSERT_TRUE(XGetWindowAttributes(x.user, x.driver->XWindowOf(frame), &window));
-        int screenHeight = DisplayHeight(x.user, DefaultScreen(x.user));
-        EXPECT_LE(window.height, screenHeight) << count;
+        ASSERT_TRUE(x.Holds([&] { return Record(count - 1).has_value(); }));
+        auto window = x.backend->Placed(frame);
+        ASSERT_TRUE(window);
+        int screenHeight = x.backend->ScreenSize().cy;
+        EXPECT_LE(window->cy, screenHeight) << count;
         if (count == 30) {
             const DisplayItem last = *Record(count - 1);
-            EXPECT_LE(last.rect.y + last.rect.cy, window.height) << "the last record shows";
+            EXPECT_LE(last.rect.y + last.rect.cy, window->cy) << "the last record shows";
         } else {
-            EXPECT_EQ(window.height, screenHeight) << count;
+            EXPECT_EQ(window->cy, screenHeight) << count;
         }
     }
 }
@@ -165,10 +161,9 @@ TEST_F(FolderOnScreen, AClickSelectsAndOnlyADoubleClickOpens)
 TEST_F(FolderOnScreen, EnterOpensTheSelectedRecord)
 {
     x.Click(At(2));
-    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 2; }));
-    x.Key("Return", true);
-    x.Key("Return", false);
-    ASSERT_TRUE(x.WaitFor([&] { return !g_heard.empty(); }));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Press(VK_NEWLINE);
+    ASSERT_TRUE(x.Holds([&] { return !g_heard.empty(); }));
     EXPECT_EQ(g_heard[0].code, CN_ENTER);
     EXPECT_EQ(g_heard[0].record, 103u);
     EXPECT_EQ(g_heard[0].byKey, 1u);
@@ -180,26 +175,26 @@ TEST_F(FolderOnScreen, ArrowKeysMoveTheSelectionThroughRowsAndColumns)
     for (ULONG id = 1; id <= 12; ++id)
         many.push_back({id, "Object " + std::to_string(id), "object"});
     ASSERT_TRUE(win::host::SetContainerRecords(container, many));
-    ASSERT_TRUE(x.WaitFor([&] { return Record(11).has_value(); }));
+    ASSERT_TRUE(x.Holds([&] { return Record(11).has_value(); }));
     LONG columns = 0;
     while (Record(columns) && Record(columns)->rect.y == Record(0)->rect.y)
         ++columns;
     ASSERT_GT(columns, 1);
     ASSERT_LT(columns, 12) << "more than one row";
     x.Click(At(0));
-    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 0; }));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 0; }));
 
     const struct {
-        const char *key;
+        const char *name;
+        LONG vkey;
         LONG selection;
     } steps[] = {
-        {"Right", 1}, {"Down", 1 + columns}, {"Left", columns}, {"Up", 0}, {"Left", 0}, {"Up", 0},
+        {"Right", VK_RIGHT, 1}, {"Down", VK_DOWN, 1 + columns}, {"Left", VK_LEFT, columns},
+        {"Up", VK_UP, 0},       {"Left", VK_LEFT, 0},          {"Up", VK_UP, 0},
     };
     for (const auto &step : steps) {
-        x.Key(step.key, true);
-        x.Key(step.key, false);
-        EXPECT_TRUE(x.WaitFor([&] { return Selection() == step.selection; }))
-            << step.key << " to " << step.selection << ", at " << Selection();
+        x.Press(step.vkey);
+        EXPECT_EQ(Selection(), step.selection) << step.name << " to " << step.selection;
     }
     EXPECT_TRUE(g_heard.empty()) << "moving opens nothing";
 }
@@ -207,55 +202,47 @@ TEST_F(FolderOnScreen, ArrowKeysMoveTheSelectionThroughRowsAndColumns)
 TEST_F(FolderOnScreen, ADoubleClickThatClosesTheFolderWindowLeavesNothingBehind)
 {
     g_closeOnEnter = true;
-    unsigned long window = x.driver->XWindowOf(frame);
     x.Click(At(0));
     x.Click(At(0), 1, 40);
-    ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }));
-    EXPECT_FALSE(x.Viewable(window));
-    EXPECT_EQ(x.driver->XWindowOf(frame), 0u);
+    ASSERT_TRUE(x.Holds([&] { return !WinIsWindow(hab, frame); }));
+    EXPECT_FALSE(x.backend->Placed(frame));
+    EXPECT_TRUE(x.screen->DisplayList(frame).empty());
 }
 
 TEST_F(FolderOnScreen, TheRightButtonOpensTheMenuAndAPickIsACommand)
 {
     x.Click(At(1), 3);
-    ASSERT_TRUE(x.WaitFor([&] { return Menu() && MenuItem(Menu(), "Open as"); }));
+    ASSERT_TRUE(x.Holds([&] { return Menu() && MenuItem(Menu(), "Open as"); }));
     HWND menu = Menu();
     ASSERT_EQ(g_heard.size(), 1u);
     EXPECT_EQ(g_heard[0].code, CN_CONTEXTMENU);
     EXPECT_EQ(g_heard[0].record, 102u);
     EXPECT_EQ(Selection(), 1);
-    EXPECT_TRUE(x.Viewable(x.driver->XWindowOf(menu)));
+    EXPECT_TRUE(x.backend->Placed(menu));
 
     x.Click(x.ScreenPoint(menu, *MenuItem(menu, "Open as")));
-    ASSERT_TRUE(x.WaitFor([&] { return MenuItem(menu, "Program").has_value(); }));
+    ASSERT_TRUE(x.Holds([&] { return MenuItem(menu, "Program").has_value(); }));
     EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{1});
     // Only the two columns show: nothing is painted beside the shorter one.
-    int shown = 0, ordering = 0;
-    XRectangle *rectangles =
-        XShapeGetRectangles(x.user, x.driver->XWindowOf(menu), ShapeBounding, &shown, &ordering);
-    EXPECT_EQ(shown, 2);
-    XFree(rectangles);
+    EXPECT_EQ(x.backend->Shape(menu).size(), 2u);
     x.Click(x.ScreenPoint(menu, *MenuItem(menu, "Program")));
-    ASSERT_TRUE(x.WaitFor([&] { return g_heard.size() == 2; }));
+    ASSERT_TRUE(x.Holds([&] { return g_heard.size() == 2; }));
     EXPECT_EQ(g_heard[1].command, 22);
     EXPECT_FALSE(WinIsWindow(hab, menu));
-    EXPECT_EQ(x.driver->XWindowOf(menu), 0u);
+    EXPECT_FALSE(x.backend->Placed(menu));
 }
 
 TEST_F(FolderOnScreen, EscapeOrAClickElsewherePutsTheMenuAway)
 {
     for (bool escape : {true, false}) {
         x.Click(At(0), 3);
-        ASSERT_TRUE(x.WaitFor([&] { return Menu() != 0 && x.driver->XWindowOf(Menu()); }));
+        ASSERT_TRUE(x.Holds([&] { return Menu() != 0 && x.backend->Placed(Menu()); }));
         HWND menu = Menu();
-        ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(menu)); }));
-        if (escape) {
-            x.Key("Escape", true);
-            x.Key("Escape", false);
-        } else {
+        if (escape)
+            x.Press(VK_ESC);
+        else
             x.Click({1000, 740}); // the bare screen
-        }
-        EXPECT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, menu); }))
+        EXPECT_TRUE(x.Holds([&] { return !WinIsWindow(hab, menu); }))
             << (escape ? "Escape" : "a click elsewhere");
     }
     for (const Heard &heard : g_heard)
@@ -265,12 +252,11 @@ TEST_F(FolderOnScreen, EscapeOrAClickElsewherePutsTheMenuAway)
 TEST_F(FolderOnScreen, ShiftF10AsksForTheMenuOfTheSelectedRecord)
 {
     x.Click(At(2));
-    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 2; }));
-    x.Key("Shift_R", true);
-    x.Key("F10", true);
-    x.Key("F10", false);
-    x.Key("Shift_R", false);
-    ASSERT_TRUE(x.WaitFor([&] { return Menu() != 0; }));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Key(VK_SHIFT, true);
+    x.Press(VK_F10);
+    x.Key(VK_SHIFT, false);
+    ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
     ASSERT_EQ(g_heard.size(), 1u);
     EXPECT_EQ(g_heard[0].code, CN_CONTEXTMENU);
     EXPECT_EQ(g_heard[0].record, 103u);
@@ -280,10 +266,8 @@ TEST_F(FolderOnScreen, ShiftF10AsksForTheMenuOfTheSelectedRecord)
 TEST_F(FolderOnScreen, F10WithoutShiftAsksForNoMenu)
 {
     x.Click(At(2));
-    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 2; }));
-    x.Key("F10", true);
-    x.Key("F10", false);
-    x.Settle();
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Press(VK_F10);
     EXPECT_EQ(Menu(), 0u);
     EXPECT_TRUE(g_heard.empty()) << "the frame heard " << g_heard.size() << " notifications";
 }
@@ -291,31 +275,26 @@ TEST_F(FolderOnScreen, F10WithoutShiftAsksForNoMenu)
 TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
 {
     x.Click(At(0));
-    ASSERT_TRUE(x.WaitFor([&] { return Selection() == 0; }));
-    x.Key("Menu", true);
-    x.Key("Menu", false);
-    ASSERT_TRUE(x.WaitFor([&] { return Menu() != 0; }));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 0; }));
+    x.Press(VK_CONTEXTMENU);
+    ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
     HWND menu = Menu();
-    auto press = [&](const char *key) {
-        x.Key(key, true);
-        x.Key(key, false);
-    };
     // Down twice, Up: "Open as"; Right opens its submenu on "Settings", Left closes it again.
-    for (const char *key : {"Down", "Down", "Up", "Down"})
-        press(key);
-    ASSERT_TRUE(x.WaitFor([&] { return win::host::QueryMenu(menu)->highlight == 1; }));
-    EXPECT_TRUE(x.WaitFor([&] { return MenuItem(menu, "Open as")->state & x11drv::kSelected; }));
-    press("Right");
-    ASSERT_TRUE(x.WaitFor([&] { return MenuItem(menu, "Settings").has_value(); }));
+    for (LONG vkey : {VK_DOWN, VK_DOWN, VK_UP, VK_DOWN})
+        x.Press(vkey);
+    ASSERT_TRUE(x.Holds([&] { return win::host::QueryMenu(menu)->highlight == 1; }));
+    EXPECT_TRUE(x.Holds([&] { return MenuItem(menu, "Open as")->state & screen::kSelected; }));
+    x.Press(VK_RIGHT);
+    ASSERT_TRUE(x.Holds([&] { return MenuItem(menu, "Settings").has_value(); }));
     EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{1});
     EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 0);
-    press("Left");
-    ASSERT_TRUE(x.WaitFor([&] { return !MenuItem(menu, "Settings").has_value(); }));
+    x.Press(VK_LEFT);
+    ASSERT_TRUE(x.Holds([&] { return !MenuItem(menu, "Settings").has_value(); }));
     EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 1);
     // Enter opens the submenu too; Down and Enter pick "Program".
-    for (const char *key : {"Return", "Down", "Return"})
-        press(key);
-    ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, menu); }));
+    for (LONG vkey : {VK_NEWLINE, VK_DOWN, VK_ENTER})
+        x.Press(vkey);
+    ASSERT_TRUE(x.Holds([&] { return !WinIsWindow(hab, menu); }));
     ASSERT_EQ(g_heard.size(), 2u);
     EXPECT_EQ(g_heard[1].command, 22);
 }

@@ -1,11 +1,11 @@
-#include "x11drv/layout_sizes.h"
+#include "screen/layout_sizes.h"
 
 #include <algorithm>
 
-#include "x11drv/display_list.h"
-#include "x11drv/display_text.h"
+#include "screen/display_list.h"
+#include "screen/display_text.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 constexpr Size kFolderSize = {520, 360};
@@ -77,4 +77,4 @@ Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
     return kMinimumSize;
 }
 
-} // namespace x11drv
+} // namespace screen

@@ -1,8 +1,8 @@
-#include "x11drv/icons.h"
+#include "screen/icons.h"
 
 #include <cairo.h>
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 struct Colour {
@@ -75,4 +75,4 @@ void DrawIcon(cairo_t *cr, std::string_view kind, double x, double y, double siz
     cairo_restore(cr);
 }
 
-} // namespace x11drv
+} // namespace screen

@@ -1,6 +1,6 @@
-// What the driver paints: one item per visible part of a window, in painting order (what comes
+// What the screen paints: one item per visible part of a window, in painting order (what comes
 // later lies on top). The same list serves painting, hit-testing clicks and tests, which read it
-// back from the window's "_WP_DISPLAY_LIST" property.
+// from the screen (or, for another process's screen, from the files it is asked to write).
 #pragma once
 
 #include <optional>
@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "base/types.h"
+#include "screen/geometry.h"
 
-namespace x11drv {
+namespace screen {
 
 enum class ItemKind {
     Frame,      // a top-level frame's border and face
@@ -45,13 +46,6 @@ inline constexpr unsigned kOpen = 1u << 6;     // a menu item whose submenu is o
 inline constexpr unsigned kSubmenu = 1u << 7;  // a menu item that opens a submenu
 inline constexpr unsigned kFocused = 1u << 8;  // the control that has the keyboard
 
-struct Rect {
-    int x = 0, y = 0, cx = 0, cy = 0; // pixels, from the window's top left corner
-
-    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + cx && py < y + cy; }
-    bool operator==(const Rect &) const = default;
-};
-
 struct DisplayItem {
     ItemKind kind = ItemKind::Frame;
     HWND hwnd = 0; // the window the item shows, or is part of
@@ -75,4 +69,4 @@ std::string Serialize(const std::vector<DisplayItem> &items);
 // The items Serialize wrote; nothing when a line is malformed.
 std::optional<std::vector<DisplayItem>> ParseDisplayList(std::string_view text);
 
-} // namespace x11drv
+} // namespace screen

@@ -1,14 +1,14 @@
-// The display list as it is published on the X windows: written and read back, and bad text
-// refused rather than half read.
+// The display list as it is written for another process to read: written and read back, and bad
+// text refused rather than half read.
 #include <gtest/gtest.h>
 
-#include "x11drv/display_item.h"
-#include "x11drv/display_text.h"
+#include "screen/display_item.h"
+#include "screen/display_text.h"
 
 namespace {
 
-using x11drv::DisplayItem;
-using x11drv::ItemKind;
+using screen::DisplayItem;
+using screen::ItemKind;
 
 TEST(DisplayList, ReadsBackWhatItWrote)
 {
@@ -16,7 +16,7 @@ TEST(DisplayList, ReadsBackWhatItWrote)
     record.kind = ItemKind::Record;
     record.hwnd = 0x10003;
     record.rect = {8, 40, 96, 58};
-    record.state = x11drv::kSelected;
+    record.state = screen::kSelected;
     record.text = "Tab\there, line\nthere";
     record.text2 = "program";
     record.index = 2;
@@ -25,7 +25,7 @@ TEST(DisplayList, ReadsBackWhatItWrote)
     menu.kind = ItemKind::MenuItem;
     menu.level = 1;
     menu.text = "Open as \u00e9t\u00e9";
-    auto read = x11drv::ParseDisplayList(x11drv::Serialize({record, menu}));
+    auto read = screen::ParseDisplayList(screen::Serialize({record, menu}));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 2u);
     EXPECT_EQ((*read)[0].text, "Tab here, line there") << "one item, one line";
@@ -43,8 +43,8 @@ TEST(DisplayList, RefusesMalformedLines)
         "frame\t1\t0\t0\t10\t10\t0\t-1\t0\t0\ttitle\t\textra\n", // a field too many
     };
     for (const char *text : cases)
-        EXPECT_FALSE(x11drv::ParseDisplayList(text)) << text;
-    EXPECT_TRUE(x11drv::ParseDisplayList(""));
+        EXPECT_FALSE(screen::ParseDisplayList(text)) << text;
+    EXPECT_TRUE(screen::ParseDisplayList(""));
 }
 
 TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsCodePage437)
@@ -60,7 +60,7 @@ TEST(DisplayText, KeepsUtf8AndReadsOtherBytesAsCodePage437)
         {"a\xC3", "a\u251c"}, // a UTF-8 start with nothing after it is a letter of its own
     };
     for (const auto &c : cases)
-        EXPECT_EQ(x11drv::DisplayText(c.in), c.out) << c.in;
+        EXPECT_EQ(screen::DisplayText(c.in), c.out) << c.in;
 }
 
 } // namespace

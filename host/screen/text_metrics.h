@@ -11,7 +11,7 @@ typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _cairo cairo_t;
 
-namespace x11drv {
+namespace screen {
 
 class TextMetrics {
   public:
@@ -40,4 +40,4 @@ class TextMetrics {
     int lineHeight_ = 15;
 };
 
-} // namespace x11drv
+} // namespace screen

@@ -1,13 +1,13 @@
-#include "x11drv/painter.h"
+#include "screen/painter.h"
 
 #include <algorithm>
 
 #include <pango/pangocairo.h>
 
-#include "x11drv/icons.h"
-#include "x11drv/layout_sizes.h"
+#include "screen/icons.h"
+#include "screen/layout_sizes.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 struct Colour {
@@ -297,4 +297,4 @@ void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics
         painter.Item(item);
 }
 
-} // namespace x11drv
+} // namespace screen

@@ -1,12 +1,12 @@
-#include "x11drv/display_list.h"
+#include "screen/display_list.h"
 
 #include <algorithm>
 
 #include "win/win_host.h"
-#include "x11drv/display_text.h"
-#include "x11drv/layout_sizes.h"
+#include "screen/display_text.h"
+#include "screen/layout_sizes.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 using win::host::WindowInfo;
@@ -344,4 +344,4 @@ const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y)
     return nullptr;
 }
 
-} // namespace x11drv
+} // namespace screen

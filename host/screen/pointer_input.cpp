@@ -2,19 +2,17 @@
 // action on it. Every call into the window system may run window procedures that destroy
 // windows (the class closes a folder window from inside a double-click), so nothing found
 // before such a call is used after it: hit items are copies, surfaces are looked up again.
-#include "x11drv/driver_impl.h"
+#include "screen/screen_impl.h"
 
 #include <algorithm>
 
 #include "win/win_host.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
-constexpr unsigned kLeft = Button1;
-constexpr unsigned kRight = Button3;
 // The usual double-click interval.
-constexpr Time kDoubleClickMs = 500;
+constexpr unsigned long kDoubleClickMs = 500;
 
 bool IsControl(ItemKind kind)
 {
@@ -32,20 +30,20 @@ bool IsControl(ItemKind kind)
 
 } // namespace
 
-bool Driver::Impl::AnyPopup() const
+bool Screen::Impl::AnyPopup() const
 {
     for (const auto &[hwnd, surface] : surfaces)
-        if (surface.popup)
+        if (surface.Popup())
             return true;
     return false;
 }
 
-void Driver::Impl::DismissPopups()
+void Screen::Impl::DismissPopups()
 {
     std::vector<std::pair<HWND, bool>> popups;
     for (const auto &[hwnd, surface] : surfaces)
-        if (surface.popup)
-            popups.emplace_back(hwnd, surface.list);
+        if (surface.Popup())
+            popups.emplace_back(hwnd, surface.role == WindowRole::List);
     for (auto [hwnd, list] : popups) {
         if (list)
             win::host::DropList(hwnd, false);
@@ -54,7 +52,7 @@ void Driver::Impl::DismissPopups()
     }
 }
 
-void Driver::Impl::ActivateFor(HWND topLevel, const DisplayItem &hit)
+void Screen::Impl::ActivateFor(HWND topLevel, const DisplayItem &hit)
 {
     if (IsControl(hit.kind) && !(hit.state & kDisabled)) {
         if (win::host::QueryFocusWindow() != hit.hwnd)
@@ -64,18 +62,32 @@ void Driver::Impl::ActivateFor(HWND topLevel, const DisplayItem &hit)
     }
 }
 
-void Driver::Impl::OnButtonPress(const XButtonEvent &event)
+void Screen::Impl::OnPointer(const PointerEvent &event)
 {
-    auto at = byWindow.find(event.window);
-    Surface *surface = at == byWindow.end() ? nullptr : Find(at->second);
+    switch (event.type) {
+    case PointerEvent::Type::Press:
+        OnButtonPress(event);
+        break;
+    case PointerEvent::Type::Release:
+        OnButtonRelease(event);
+        break;
+    case PointerEvent::Type::Motion:
+        OnMotion(event);
+        break;
+    }
+}
+
+void Screen::Impl::OnButtonPress(const PointerEvent &event)
+{
+    Surface *surface = Find(event.window);
     if (!surface) {
-        // Outside every window of ours, seen through the pop-up's grab.
+        // Outside every window shown, seen while a pop-up is up.
         DismissPopups();
         return;
     }
     const DisplayItem *found = HitTest(surface->painted, event.x, event.y);
-    if (surface->popup) {
-        if (found && event.button == kLeft)
+    if (surface->Popup()) {
+        if (found && event.button == kLeftButton)
             PressInPopup(DisplayItem(*found));
         else if (!found)
             DismissPopups();
@@ -90,33 +102,28 @@ void Driver::Impl::OnButtonPress(const XButtonEvent &event)
         return;
     DisplayItem hit = *found;
     HWND topLevel = surface->hwnd;
-    if (!windowManager) {
-        // A click gives its frame the keyboard, also when another program took it meanwhile.
-        XSetInputFocus(display, surface->window, RevertToParent, event.time);
-        focused = surface->window;
-    }
+    backend->Clicked(topLevel, event.time);
     ActivateFor(topLevel, hit);
     if (!win::host::QueryWindowInfo(hit.hwnd))
         return;
     PressInFrame(event, hit);
 }
 
-void Driver::Impl::PressInFrame(const XButtonEvent &event, const DisplayItem &hit)
+void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hit)
 {
-    if (event.button == kRight) {
+    if (event.button == kRightButton) {
         if (hit.kind != ItemKind::Record)
             return;
-        menuX = event.x_root;
-        menuY = event.y_root;
+        menuAt = {event.screenX, event.screenY};
         win::host::SelectRecord(hit.hwnd, hit.index);
         win::host::RecordMenu(hit.hwnd, hit.index, false);
         return;
     }
-    if (event.button != kLeft)
+    if (event.button != kLeftButton)
         return;
     switch (hit.kind) {
     case ItemKind::TitleBar:
-        if (!windowManager && hit.hwnd != desktop)
+        if (!backend->WindowManager() && hit.hwnd != desktop)
             drag = {event.window, event.x, event.y};
         break;
     case ItemKind::CheckBox:
@@ -152,7 +159,7 @@ void Driver::Impl::PressInFrame(const XButtonEvent &event, const DisplayItem &hi
     }
 }
 
-void Driver::Impl::PressInPopup(const DisplayItem &hit)
+void Screen::Impl::PressInPopup(const DisplayItem &hit)
 {
     if (hit.kind == ItemKind::ListItem) {
         win::host::PickListItem(hit.hwnd, hit.index);
@@ -175,40 +182,33 @@ void Driver::Impl::PressInPopup(const DisplayItem &hit)
     win::host::OpenSubmenu(hit.hwnd, path);
 }
 
-void Driver::Impl::OnMotion(const XMotionEvent &event)
+void Screen::Impl::OnMotion(const PointerEvent &event)
 {
-    if (!drag.window || event.window != drag.window)
+    if (!drag.frame || event.window != drag.frame)
         return;
-    // Only where the pointer is now counts: the motions queued behind this one are skipped.
-    XMotionEvent latest = event;
-    XEvent next;
-    while (XCheckTypedWindowEvent(display, drag.window, MotionNotify, &next))
-        latest = next.xmotion;
-    auto at = byWindow.find(drag.window);
-    Surface *surface = at == byWindow.end() ? nullptr : Find(at->second);
+    Surface *surface = Find(drag.frame);
     if (!surface) {
         drag = {};
         return;
     }
-    surface->x = latest.x_root - drag.dx;
-    surface->y = latest.y_root - drag.dy;
-    XMoveWindow(display, surface->window, surface->x, surface->y);
+    surface->x = event.screenX - drag.dx;
+    surface->y = event.screenY - drag.dy;
+    backend->Move(surface->hwnd, surface->x, surface->y);
 }
 
-void Driver::Impl::OnButtonRelease(const XButtonEvent &event)
+void Screen::Impl::OnButtonRelease(const PointerEvent &event)
 {
-    if (event.button == kLeft)
+    if (event.button == kLeftButton)
         drag = {};
     HWND pressed = pressedCheckBox;
     pressedCheckBox = 0;
-    if (!pressed || event.button != kLeft)
+    if (!pressed || event.button != kLeftButton)
         return;
-    auto at = byWindow.find(event.window);
-    Surface *surface = at == byWindow.end() ? nullptr : Find(at->second);
+    Surface *surface = Find(event.window);
     const DisplayItem *hit = surface ? HitTest(surface->painted, event.x, event.y) : nullptr;
     // A check box toggles when the button comes up inside it.
     if (hit && hit->kind == ItemKind::CheckBox && hit->hwnd == pressed)
         win::host::Click(pressed);
 }
 
-} // namespace x11drv
+} // namespace screen

@@ -5,10 +5,10 @@
 
 typedef struct _cairo cairo_t;
 
-namespace x11drv {
+namespace screen {
 
 // Draws the icon named `kind` ("folder", "program", anything else a plain object) into the
 // square of `size` pixels at (x, y).
 void DrawIcon(cairo_t *cr, std::string_view kind, double x, double y, double size);
 
-} // namespace x11drv
+} // namespace screen

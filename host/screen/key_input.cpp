@@ -1,27 +1,29 @@
 // The keyboard: presses and releases become the window system's key state in the order they
-// came. A key held down repeats as further presses (detectable auto-repeat), which are dropped:
-// a repeat must not flip a key's toggle bit.
-#include <X11/XKBlib.h>
-#include <X11/keysym.h>
-
+// came. A key the keyboard repeats while it is held is no new press: it never flips the key's
+// toggle bit, though it does move on through a list, a menu or the controls of a dialog.
 #include <algorithm>
 
+#include "screen/screen_impl.h"
 #include "win/win_host.h"
-#include "x11drv/driver_impl.h"
-#include "x11drv/key_map.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
-LONG VirtualKeyOfCode(Display *display, unsigned keycode)
+bool IsEnter(LONG vkey)
 {
-    // The symbol without modifiers: Shift+F10 is F10.
-    return VirtualKeyOf(XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), 0, 0));
+    return vkey == VK_NEWLINE || vkey == VK_ENTER;
+}
+
+// A key that only moves through what is shown, and may repeat.
+bool Moves(LONG vkey)
+{
+    return vkey == VK_LEFT || vkey == VK_RIGHT || vkey == VK_UP || vkey == VK_DOWN ||
+           vkey == VK_TAB || vkey == VK_BACKTAB;
 }
 
 } // namespace
 
-HWND Driver::Impl::FocusedContainer() const
+HWND Screen::Impl::FocusedContainer() const
 {
     HWND focus = win::host::QueryFocusWindow();
     auto info = win::host::QueryWindowInfo(focus);
@@ -37,36 +39,43 @@ HWND Driver::Impl::FocusedContainer() const
     return 0;
 }
 
-void Driver::Impl::OnKeyPress(const XKeyEvent &event)
+void Screen::Impl::OnKey(const KeyEvent &event)
 {
-    if (!keysDown.insert(event.keycode).second)
-        return; // a repeat of a key that is down
-    LONG vkey = VirtualKeyOfCode(display, event.keycode);
-    if (vkey && ++virtualDown[vkey] == 1)
+    // Without a physical key of its own, the virtual key stands for its only key.
+    unsigned code = event.code ? event.code : 0x10000u + static_cast<unsigned>(event.vkey);
+    LONG vkey = event.vkey;
+    if (!event.down) {
+        if (keysDown.erase(code) && vkey && virtualDown[vkey] > 0 && --virtualDown[vkey] == 0)
+            win::host::ReleaseKey(vkey);
+        return;
+    }
+    bool repeat = !keysDown.insert(code).second || event.repeat;
+    if (!repeat && vkey && ++virtualDown[vkey] == 1)
         win::host::PressKey(vkey);
+    if (repeat && !Moves(vkey))
+        return;
 
-    KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(event.keycode), 0, 0);
-    if (keysym == XK_Escape) {
+    if (vkey == VK_ESC) {
         DismissPopups();
         return;
     }
     for (const auto &[hwnd, surface] : surfaces)
-        if (surface.popup) {
-            if (surface.list)
-                ListKey(hwnd, keysym);
+        if (surface.Popup()) {
+            if (surface.role == WindowRole::List)
+                ListKey(hwnd, vkey);
             else
-                MenuKey(hwnd, keysym);
+                MenuKey(hwnd, vkey);
             return;
         }
     if (HWND container = FocusedContainer())
-        ContainerKey(container, keysym);
+        ContainerKey(container, vkey, repeat);
     else
-        ControlKey(win::host::QueryFocusWindow(), keysym);
+        ControlKey(win::host::QueryFocusWindow(), vkey, repeat);
 }
 
 // On a folder window's records: the arrow keys move the selection through the rows and columns
-// as they are drawn, Enter opens the selected record, Shift+F10 or the Menu key asks for its menu.
-void Driver::Impl::ContainerKey(HWND container, KeySym keysym)
+// as they are drawn, Enter opens the selected record, Shift+F10 or the menu key asks for its menu.
+void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
 {
     auto records = win::host::QueryContainer(container);
     if (!records || records->records.empty())
@@ -74,28 +83,28 @@ void Driver::Impl::ContainerKey(HWND container, KeySym keysym)
     LONG index = records->selection;
     // The records as they are drawn, row by row: the first row's length is the column count.
     std::vector<const DisplayItem *> drawn;
-    Window window = 0;
+    HWND window = 0;
     for (const auto &[hwnd, surface] : surfaces)
         for (const DisplayItem &item : surface.painted)
             if (item.kind == ItemKind::Record && item.hwnd == container) {
                 drawn.push_back(&item);
-                window = surface.window;
+                window = hwnd;
             }
     LONG columns = static_cast<LONG>(std::count_if(drawn.begin(), drawn.end(), [&](auto *item) {
         return item->rect.y == drawn.front()->rect.y;
     }));
     LONG step = 0;
-    switch (keysym) {
-    case XK_Left:
+    switch (vkey) {
+    case VK_LEFT:
         step = -1;
         break;
-    case XK_Right:
+    case VK_RIGHT:
         step = 1;
         break;
-    case XK_Up:
+    case VK_UP:
         step = -std::max<LONG>(columns, 1);
         break;
-    case XK_Down:
+    case VK_DOWN:
         step = std::max<LONG>(columns, 1);
         break;
     default:
@@ -107,16 +116,14 @@ void Driver::Impl::ContainerKey(HWND container, KeySym keysym)
             win::host::SelectRecord(container, next);
         return;
     }
-    if (index < 0)
+    if (index < 0 || repeat)
         return;
-    if (keysym == XK_Return || keysym == XK_KP_Enter) {
+    if (IsEnter(vkey)) {
         win::host::EnterRecord(container, index, true);
-    } else if (keysym == XK_Menu || (keysym == XK_F10 && virtualDown[VK_SHIFT] > 0)) {
+    } else if (vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0)) {
         if (index < static_cast<LONG>(drawn.size())) { // the menu opens at the record
             const Rect &at = drawn[index]->rect;
-            Window child = 0;
-            XTranslateCoordinates(display, window, root, at.x + at.cx / 2, at.y + at.cy / 2, &menuX,
-                                  &menuY, &child);
+            menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
         }
         win::host::RecordMenu(container, index, true);
     }
@@ -124,7 +131,7 @@ void Driver::Impl::ContainerKey(HWND container, KeySym keysym)
 
 // In a pop-up menu the arrow keys go up and down a column, Right (or Enter) opens the submenu of
 // the item reached and Left closes it again; Enter picks an item that opens none.
-void Driver::Impl::MenuKey(HWND menu, KeySym keysym)
+void Screen::Impl::MenuKey(HWND menu, LONG vkey)
 {
     auto info = win::host::QueryMenu(menu);
     if (!info)
@@ -135,19 +142,19 @@ void Driver::Impl::MenuKey(HWND menu, KeySym keysym)
     LONG last = static_cast<LONG>(column->size()) - 1;
     LONG at = info->highlight;
     const win::host::MenuItem *item = at >= 0 ? &(*column)[at] : nullptr;
-    bool enter = keysym == XK_Return || keysym == XK_KP_Enter;
-    if (keysym == XK_Down || keysym == XK_Up) {
-        LONG next = at < 0 ? (keysym == XK_Down ? 0 : last) : at + (keysym == XK_Down ? 1 : -1);
+    bool enter = IsEnter(vkey);
+    if (vkey == VK_DOWN || vkey == VK_UP) {
+        LONG next = at < 0 ? (vkey == VK_DOWN ? 0 : last) : at + (vkey == VK_DOWN ? 1 : -1);
         if (next >= 0 && next <= last)
             win::host::HighlightMenuItem(menu, next);
-    } else if (item && !item->submenu.empty() && (enter || keysym == XK_Right)) {
+    } else if (item && !item->submenu.empty() && (enter || vkey == VK_RIGHT)) {
         std::vector<LONG> path = info->openPath;
         path.push_back(at);
         win::host::OpenSubmenu(menu, path);
         win::host::HighlightMenuItem(menu, 0);
     } else if (item && enter) {
         win::host::PickMenuItem(menu, item->id);
-    } else if (keysym == XK_Left && !info->openPath.empty()) {
+    } else if (vkey == VK_LEFT && !info->openPath.empty()) {
         std::vector<LONG> path = info->openPath;
         LONG back = path.back();
         path.pop_back();
@@ -157,62 +164,36 @@ void Driver::Impl::MenuKey(HWND menu, KeySym keysym)
 }
 
 // In a dropped list the arrow keys go through the items and Enter picks the one reached.
-void Driver::Impl::ListKey(HWND list, KeySym keysym)
+void Screen::Impl::ListKey(HWND list, LONG vkey)
 {
     auto info = win::host::QueryList(list);
     if (!info || info->items.empty())
         return;
     LONG last = static_cast<LONG>(info->items.size()) - 1;
     LONG current = CurrentListItem(list);
-    if (keysym == XK_Down || keysym == XK_Up) {
-        LONG next = current == LIT_NONE ? 0 : current + (keysym == XK_Down ? 1 : -1);
+    if (vkey == VK_DOWN || vkey == VK_UP) {
+        LONG next = current == LIT_NONE ? 0 : current + (vkey == VK_DOWN ? 1 : -1);
         if (next >= 0 && next <= last && next != info->selection)
             win::host::MoveToListItem(list, next);
-    } else if ((keysym == XK_Return || keysym == XK_KP_Enter) && current >= 0) {
+    } else if (IsEnter(vkey) && current >= 0) {
         win::host::PickListItem(list, current);
         win::host::DropList(list, false);
     }
 }
 
-void Driver::Impl::OnKeyRelease(XKeyEvent &event)
+void Screen::Impl::ResyncKeys(const std::vector<KeyboardKey> &keyboard)
 {
-    // Without detectable auto-repeat a repeat comes as a release and a press at the same time.
-    // With it, such a pair is the user's (or XTest's) quick release and press, and counts.
-    if (!detectableRepeat && XEventsQueued(display, QueuedAfterReading)) {
-        XEvent next;
-        XPeekEvent(display, &next);
-        if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
-            next.xkey.time == event.time) {
-            XNextEvent(display, &next);
-            return;
-        }
-    }
-    if (!keysDown.erase(event.keycode))
-        return;
-    LONG vkey = VirtualKeyOfCode(display, event.keycode);
-    if (vkey && virtualDown[vkey] > 0 && --virtualDown[vkey] == 0)
-        win::host::ReleaseKey(vkey);
-}
-
-void Driver::Impl::ResyncKeys()
-{
-    char keymap[32] = {};
-    XQueryKeymap(display, keymap);
-    int minCode = 0, maxCode = 0;
-    XDisplayKeycodes(display, &minCode, &maxCode);
     keysDown.clear();
     std::map<LONG, int> down;
-    for (int code = minCode; code <= maxCode; ++code) {
-        LONG vkey = VirtualKeyOfCode(display, static_cast<unsigned>(code));
-        bool isDown = keymap[code / 8] & (1 << (code % 8));
-        if (isDown)
-            keysDown.insert(static_cast<unsigned>(code));
-        if (vkey)
-            down[vkey] += isDown ? 1 : 0;
+    for (const KeyboardKey &key : keyboard) {
+        if (key.down)
+            keysDown.insert(key.code);
+        if (key.vkey)
+            down[key.vkey] += key.down ? 1 : 0;
     }
     for (const auto &[vkey, count] : down)
         win::host::SetKeyDown(vkey, count > 0);
     virtualDown = std::move(down);
 }
 
-} // namespace x11drv
+} // namespace screen

@@ -1,10 +1,10 @@
-#include "x11drv/display_text.h"
+#include "screen/display_text.h"
 
 #include <cstdint>
 
 #include "base/display_width.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 // Bytes 0x80 to 0xFF of code page 437.
@@ -53,4 +53,4 @@ std::string DisplayText(std::string_view text)
     return out;
 }
 
-} // namespace x11drv
+} // namespace screen

@@ -6,14 +6,10 @@
 
 #include <vector>
 
-#include "x11drv/display_item.h"
-#include "x11drv/text_metrics.h"
+#include "screen/display_item.h"
+#include "screen/text_metrics.h"
 
-namespace x11drv {
-
-struct Size {
-    int cx = 0, cy = 0;
-};
+namespace screen {
 
 // A top-level window (a frame, a dialog or a pop-up menu) painted `size` large.
 std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics);
@@ -30,4 +26,4 @@ LONG CurrentListItem(HWND list);
 // The topmost item at a point (the last painted there), null when there is none.
 const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y);
 
-} // namespace x11drv
+} // namespace screen

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "x11drv/display_item.h"
-#include "x11drv/text_metrics.h"
+#include "screen/display_item.h"
+#include "screen/text_metrics.h"
 
 typedef struct _cairo cairo_t;
 
-namespace x11drv {
+namespace screen {
 
 void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics &metrics);
 
-} // namespace x11drv
+} // namespace screen

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "win/win_host.h"
-#include "x11drv/text_metrics.h"
+#include "screen/geometry.h"
+#include "screen/text_metrics.h"
 
-namespace x11drv {
-
-struct Size;
+namespace screen {
 
 inline constexpr int kBorder = 3;     // a frame's border
 inline constexpr int kMenuPad = 2;    // around a menu's items
@@ -34,4 +33,4 @@ struct LayoutSizes {
     Size FolderSize(HWND container, int chrome) const;
 };
 
-} // namespace x11drv
+} // namespace screen

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace x11drv {
+namespace screen {
 
 std::string DisplayText(std::string_view text);
 
-} // namespace x11drv
+} // namespace screen

@@ -1,10 +1,10 @@
-#include "x11drv/display_item.h"
+#include "screen/display_item.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 constexpr std::array<std::pair<ItemKind, std::string_view>, 19> kNames = {{
@@ -104,4 +104,4 @@ std::optional<std::vector<DisplayItem>> ParseDisplayList(std::string_view text)
     return items;
 }
 
-} // namespace x11drv
+} // namespace screen

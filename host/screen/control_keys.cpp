@@ -1,14 +1,12 @@
 // The keyboard in a dialog: Tab and Shift+Tab go from control to control in the dialog's order
 // (the controls that take the Tab key), Space clicks the check box that has the focus, and the
 // Down key opens the drop-down list that has it.
-#include <X11/keysym.h>
-
 #include <algorithm>
 
+#include "screen/screen_impl.h"
 #include "win/win_host.h"
-#include "x11drv/driver_impl.h"
 
-namespace x11drv {
+namespace screen {
 namespace {
 
 bool TakesTab(HWND hwnd)
@@ -37,22 +35,24 @@ HWND NextTabStop(HWND from, bool backwards)
 
 } // namespace
 
-void Driver::Impl::ControlKey(HWND focus, KeySym keysym)
+void Screen::Impl::ControlKey(HWND focus, LONG vkey, bool repeat)
 {
     auto info = win::host::QueryWindowInfo(focus);
     if (!info)
         return;
     ULONG kind = info->style & 0x000F;
-    if (keysym == XK_Tab || keysym == XK_ISO_Left_Tab) {
-        bool backwards = keysym == XK_ISO_Left_Tab || virtualDown[VK_SHIFT] > 0;
+    if (vkey == VK_TAB || vkey == VK_BACKTAB) {
+        bool backwards = vkey == VK_BACKTAB || virtualDown[VK_SHIFT] > 0;
         if (HWND next = NextTabStop(focus, backwards))
             WinSetFocus(HWND_DESKTOP, next);
-    } else if (keysym == XK_space && info->className == WC_BUTTON &&
+    } else if (repeat) {
+        return;
+    } else if (vkey == VK_SPACE && info->className == WC_BUTTON &&
                (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX)) {
         win::host::Click(focus);
-    } else if (keysym == XK_Down && info->className == WC_COMBOBOX) {
+    } else if (vkey == VK_DOWN && info->className == WC_COMBOBOX) {
         win::host::DropList(focus, true);
     }
 }
 
-} // namespace x11drv
+} // namespace screen
