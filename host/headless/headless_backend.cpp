@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "screen/png_file.h"
+
 namespace headless {
 namespace {
 
@@ -149,8 +151,8 @@ std::optional<unsigned long> Backend::Pixel(HWND hwnd, int x, int y) const
 
 bool Backend::WriteScreen(const std::filesystem::path &png, std::string &error) const
 {
-    cairo_surface_t *screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size_.cx, size_.cy);
-    cairo_t *cr = cairo_create(screen);
+    cairo_surface_t *picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size_.cx, size_.cy);
+    cairo_t *cr = cairo_create(picture);
     cairo_set_source_rgb(cr, kBackground[0], kBackground[1], kBackground[2]);
     cairo_paint(cr);
     for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
@@ -171,13 +173,9 @@ bool Backend::WriteScreen(const std::filesystem::path &png, std::string &error) 
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(screen, png.c_str());
-    cairo_surface_destroy(screen);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + png.string() + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    bool written = screen::WritePng(picture, png, error);
+    cairo_surface_destroy(picture);
+    return written;
 }
 
 } // namespace headless

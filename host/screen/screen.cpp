@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "screen/painter.h"
+#include "screen/png_file.h"
 #include "screen/screen_impl.h"
 
 namespace screen {
@@ -73,13 +74,9 @@ bool Screen::WritePicture(HWND topLevel, const std::filesystem::path &png,
     cairo_t *cr = cairo_create(image);
     Paint(cr, surface->painted, impl_->metrics);
     cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(image, png.c_str());
+    bool written = WritePng(image, png, error);
     cairo_surface_destroy(image);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + png.string() + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
+    return written;
 }
 
 std::vector<DisplayItem> Screen::DisplayList(HWND topLevel) const
