@@ -200,7 +200,12 @@ class Builder {
         if (!records)
             return;
         int columns = std::max(1, (rect.cx - kCellGap) / (sizes_.cellWidth + kCellGap));
-        for (std::size_t i = 0; i < records->records.size(); ++i) {
+        // The rows that begin inside the container; the records after them show nowhere.
+        int rows = std::max(0, (rect.cy - kCellGap + sizes_.cellHeight + kCellGap - 1) /
+                                   (sizes_.cellHeight + kCellGap));
+        std::size_t shown =
+            std::min(records->records.size(), static_cast<std::size_t>(rows) * columns);
+        for (std::size_t i = 0; i < shown; ++i) {
             const win::host::ContainerRecord &record = records->records[i];
             int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
             Rect cell = {rect.x + kCellGap + column * (sizes_.cellWidth + kCellGap),

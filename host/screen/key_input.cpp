@@ -82,6 +82,7 @@ void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
         return;
     LONG index = records->selection;
     // The records as they are drawn, row by row: the first row's length is the column count.
+    // Those out of sight are not drawn.
     std::vector<const DisplayItem *> drawn;
     HWND window = 0;
     for (const auto &[hwnd, surface] : surfaces)
@@ -121,10 +122,11 @@ void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
     if (IsEnter(vkey)) {
         win::host::EnterRecord(container, index, true);
     } else if (vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0)) {
-        if (index < static_cast<LONG>(drawn.size())) { // the menu opens at the record
-            const Rect &at = drawn[index]->rect;
-            menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
-        }
+        for (const DisplayItem *record : drawn)
+            if (record->index == index) { // the menu opens at the record
+                const Rect &at = record->rect;
+                menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
+            }
         win::host::RecordMenu(container, index, true);
     }
 }

@@ -292,9 +292,16 @@ void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics
     // What no item covers (beside a menu's open submenu) shows the face, not old pixels.
     cairo_set_source_rgb(cr, kFace.r, kFace.g, kFace.b);
     cairo_paint(cr);
+    // Only what lies in the clip is painted: a repaint of two records of a folder of thousands
+    // costs what it costs in a folder of a few.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     Painter painter(cr, metrics);
-    for (const DisplayItem &item : items)
-        painter.Item(item);
+    for (const DisplayItem &item : items) {
+        const Rect &r = item.rect;
+        if (r.x < x2 && r.y < y2 && r.x + r.cx > x1 && r.y + r.cy > y1)
+            painter.Item(item);
+    }
 }
 
 } // namespace screen

@@ -112,17 +112,32 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
         for (ULONG id = 1; id <= count; ++id)
             many.push_back({id, "Object " + std::to_string(id), "object"});
         ASSERT_TRUE(win::host::SetContainerRecords(container, many));
-        ASSERT_TRUE(x.Holds([&] { return Record(count - 1).has_value(); }));
+        x.Settle();
         auto window = x.backend->Placed(frame);
         ASSERT_TRUE(window);
         int screenHeight = x.backend->ScreenSize().cy;
         EXPECT_LE(window->cy, screenHeight) << count;
         if (count == 30) {
+            ASSERT_TRUE(Record(count - 1));
             const DisplayItem last = *Record(count - 1);
             EXPECT_LE(last.rect.y + last.rect.cy, window->cy) << "the last record shows";
-        } else {
-            EXPECT_EQ(window->cy, screenHeight) << count;
+            continue;
         }
+        EXPECT_EQ(window->cy, screenHeight) << count;
+        // What is out of sight is not painted: the records drawn are those of the rows that
+        // begin in the window.
+        LONG drawn = 0;
+        while (Record(drawn))
+            ++drawn;
+        EXPECT_GT(drawn, 30);
+        EXPECT_LT(drawn, 200);
+        const DisplayItem last = *Record(drawn - 1);
+        const screen::Rect all = x.FindItem(frame, [](const DisplayItem &i) {
+                                      return i.kind == ItemKind::Container;
+                                  })->rect;
+        EXPECT_LT(last.rect.y, all.y + all.cy);
+        EXPECT_GE(last.rect.y + last.rect.cy + screen::kCellGap, all.y + all.cy)
+            << "the next row would begin below the container";
     }
 }
 
