@@ -2,6 +2,7 @@
 // window manager's request.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,41 @@ TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
     x.RequestClose(window);
     ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }));
     EXPECT_FALSE(x.Viewable(window));
+}
+
+TEST_F(WindowsOnScreen, APopUpMenuIsAboveEverythingAndShowsOnlyItsColumns)
+{
+    HWND frame = Frame("Owner");
+    HWND menu = win::host::PopupMenu(
+        frame, {{10, "Open", {}}, {0, "Open as", {{21, "Settings", {}}, {22, "Program", {}}}}});
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(win::host::OpenSubmenu(menu, {1}));
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.XWindowOf(menu)); }));
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x.user, x.XWindowOf(menu), &attributes));
+    EXPECT_TRUE(attributes.override_redirect) << "no window manager places it";
+    // The submenu's column reaches below the menu's: the corner under the menu's shows nothing.
+    int count = 0, ordering = 0;
+    XRectangle *rectangles =
+        XShapeGetRectangles(x.user, x.XWindowOf(menu), ShapeBounding, &count, &ordering);
+    auto shows = [&](int px, int py) {
+        for (int i = 0; i < count; ++i)
+            if (px >= rectangles[i].x && py >= rectangles[i].y &&
+                px < rectangles[i].x + rectangles[i].width &&
+                py < rectangles[i].y + rectangles[i].height)
+                return true;
+        return false;
+    };
+    std::vector<screen::Rect> columns;
+    for (const DisplayItem &item : x.screen->DisplayList(menu))
+        if (item.kind == ItemKind::Menu)
+            columns.push_back(item.rect);
+    ASSERT_EQ(columns.size(), 2u);
+    ASSERT_GT(columns[1].y + columns[1].cy, columns[0].y + columns[0].cy);
+    EXPECT_TRUE(shows(columns[0].x + 1, columns[0].y + 1));
+    EXPECT_TRUE(shows(columns[1].x + columns[1].cx - 2, columns[1].y + columns[1].cy - 2));
+    EXPECT_FALSE(shows(columns[0].x + 1, columns[1].y + columns[1].cy - 2));
+    XFree(rectangles);
 }
 
 } // namespace
