@@ -1,4 +1,4 @@
-// The display driver on a virtual X server of its own, against its floor in the same run:
+// The screen on a virtual X server of its own, against its floor in the same run:
 // - process start to the first window mapped, against the start and end of a process that
 //   loads the same libraries and does nothing;
 // - a whole notebook page repainted (the page turned), against a call that finds nothing to do;
@@ -15,10 +15,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "screen/screen.h"
 #include "win/win.h"
 #include "win/win_host.h"
-#include "x11drv/x11_driver.h"
 #include "x11drv/private_server.h"
+#include "x11drv/x11_driver.h"
 
 extern char **environ;
 
@@ -77,7 +78,8 @@ void BM_ProcessStartToExitFloor(benchmark::State &state)
 // A notebook of two pages, each a page window with the controls of a settings page, in a
 // frame on the screen; and a second connection that plays the user.
 struct NotebookScreen {
-    std::unique_ptr<x11drv::Driver> driver;
+    x11drv::Driver *driver = nullptr; // the screen's backend
+    std::unique_ptr<screen::Screen> shown;
     Display *user = nullptr;
     HWND frame = 0, notebook = 0, checkBox = 0;
     ULONG pages[2] = {};
@@ -85,7 +87,9 @@ struct NotebookScreen {
     NotebookScreen()
     {
         std::string error;
-        driver = x11drv::Driver::Open(ServerName().c_str(), error);
+        auto backend = x11drv::Driver::Open(ServerName().c_str(), error);
+        driver = backend.get();
+        shown = std::make_unique<screen::Screen>(std::move(backend));
         user = XOpenDisplay(ServerName().c_str());
         HAB hab = WinInitialize(0);
         WinRegisterClass(hab, "BenchPage", WinDefWindowProc, 0, 0);
@@ -123,13 +127,13 @@ struct NotebookScreen {
     ~NotebookScreen()
     {
         WinDestroyWindow(frame);
-        driver.reset();
+        shown.reset();
         XCloseDisplay(user);
     }
     void Settle()
     {
         XSync(user, False);
-        driver->ProcessEvents();
+        shown->ProcessEvents();
     }
 };
 
@@ -140,7 +144,7 @@ void BM_NotebookPageRepainted(benchmark::State &state)
     for (auto _ : state) {
         page = 1 - page;
         WinSendMsg(screen.notebook, BKM_TURNTOPAGE, MPFROMLONG(screen.pages[page]), 0);
-        screen.driver->ProcessEvents();
+        screen.shown->ProcessEvents();
     }
 }
 
@@ -148,16 +152,16 @@ void BM_NothingToRepaintFloor(benchmark::State &state)
 {
     NotebookScreen screen;
     for (auto _ : state)
-        screen.driver->ProcessEvents();
+        screen.shown->ProcessEvents();
 }
 
 void BM_ClickToPicture(benchmark::State &state)
 {
     NotebookScreen screen;
-    auto list = screen.driver->DisplayList(screen.frame);
+    auto list = screen.shown->DisplayList(screen.frame);
     int x = 0, y = 0;
-    for (const x11drv::DisplayItem &item : list)
-        if (item.kind == x11drv::ItemKind::CheckBox && item.hwnd == screen.checkBox) {
+    for (const ::screen::DisplayItem &item : list)
+        if (item.kind == ::screen::ItemKind::CheckBox && item.hwnd == screen.checkBox) {
             Window child = 0;
             XTranslateCoordinates(screen.user, screen.driver->XWindowOf(screen.frame),
                                   DefaultRootWindow(screen.user), item.rect.x + 6,

@@ -320,9 +320,9 @@ const CommandSyntax &DemoSyntax()
         .details = "Every behaviour of the class is shown on a new desktop that is removed "
                    "afterwards. With an X display ($DISPLAY) the tour's windows show on it as "
                    "the tour goes, with a pause after each command.\n\n"
-                   "With --pictures, the tour runs on an X server of its own (Xvfb, started and "
-                   "stopped by the tour, so that the pictures show the tour's windows alone) and "
-                   "writes a picture of the screen into DIR at each step that shows something: "
+                   "With --pictures, the tour runs on a screen in memory, which needs no X "
+                   "server (so that the pictures show the tour's windows alone) and writes a "
+                   "picture of the screen into DIR at each step that shows something: "
                    "the folder window before and after an open, the two pages of the "
                    "\"Folder\" tab and the list of keys dropped down."};
     return syntax;

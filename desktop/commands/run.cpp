@@ -1,5 +1,5 @@
 // run: the desktop on the X display, for the person at the screen. The desktop window shows the
-// folders; what the user does in the windows reaches them through the display driver, and the
+// folders; what the user does in the windows reaches them through the screen, and the
 // desktop acts on it until the desktop window is closed or SIGINT, SIGTERM or SIGHUP asks it to
 // end.
 #include <poll.h>
@@ -13,6 +13,7 @@
 #include "commands/commands.h"
 #include "outcome.h"
 #include "screen/screen_session.h"
+#include "screen/screen.h"
 #include "screen/stop_signals.h"
 #include "x11drv/x11_driver.h"
 
@@ -50,31 +51,32 @@ int EndScreen(screen::ScreenSession &screen, int status)
 
 int Run(Session &session, const ParsedCommand &)
 {
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display)
+    const char *displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName)
         return Failure("no X display to run on: DISPLAY is not set");
     std::string error;
-    auto driver = x11drv::Driver::Open(display, error);
-    if (!driver)
+    auto backend = x11drv::Driver::Open(displayName, error);
+    if (!backend)
         return Failure(error);
+    ::screen::Screen display(std::move(backend));
     auto stop = screen::StopSignals::Install(error);
     if (!stop)
         return Failure(error);
-    // Goes before the driver: its windows close while the display still shows them.
+    // Goes before the display: its windows close while the display still shows them.
     screen::ScreenSession screen(session);
     if (!screen.OpenDesktop(error))
         return Failure(error);
-    driver->SetDesktopWindow(session.Windows().Frame(kDesktopFolder));
-    driver->ProcessEvents();
+    display.SetDesktopWindow(session.Windows().Frame(kDesktopFolder));
+    display.ProcessEvents();
     while (screen.DesktopOpen() && !stop->Asked()) {
-        if (!WaitForWork(driver->ConnectionFd(), *stop, screen, error))
+        if (!WaitForWork(display.EventFd(), *stop, screen, error))
             return EndScreen(screen, Failure(error));
         // What the input and the world changed is shown, and settled in turn, until neither
         // has more to do.
         do
-            driver->ProcessEvents();
-        while (!driver->ConnectionLost() && screen.Settle());
-        if (driver->ConnectionLost())
+            display.ProcessEvents();
+        while (!display.ConnectionLost() && screen.Settle());
+        if (display.ConnectionLost())
             return EndScreen(screen, Failure("the connection to the X display was lost"));
     }
     return EndScreen(screen, kExitOk);

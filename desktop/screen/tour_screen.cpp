@@ -1,13 +1,12 @@
 #include "screen/tour_screen.h"
 
-#include <X11/Xlib.h>
-#include <cairo-xlib.h>
 #include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "desktop_windows.h"
+#include "x11drv/x11_driver.h"
 
 namespace desktop::screen {
 namespace {
@@ -30,23 +29,18 @@ std::unique_ptr<TourScreen> TourScreen::Open(Session &session,
             return nullptr;
         }
         screen->pictures_ = pictures;
-        screen->server_ = x11drv::PrivateServer::Start(error);
-        if (!screen->server_) {
-            error = "the pictures are taken on an X server of their own: " + error;
+        auto backend = std::make_unique<headless::Backend>();
+        screen->pictured_ = backend.get();
+        screen->screen_ = std::make_unique<::screen::Screen>(std::move(backend));
+    } else {
+        const char *display = std::getenv("DISPLAY");
+        if (!display || !*display)
             return nullptr;
-        }
-        screen->pictureConnection_ = XOpenDisplay(screen->server_->Name().c_str());
-        if (!screen->pictureConnection_) {
-            error = "cannot connect to Xvfb on " + screen->server_->Name();
+        auto backend = x11drv::Driver::Open(display, error);
+        if (!backend)
             return nullptr;
-        }
+        screen->screen_ = std::make_unique<::screen::Screen>(std::move(backend));
     }
-    const char *display = pictures ? screen->server_->Name().c_str() : std::getenv("DISPLAY");
-    if (!display || !*display)
-        return nullptr;
-    screen->driver_ = x11drv::Driver::Open(display, error);
-    if (!screen->driver_)
-        return nullptr;
     session.Windows().ShowContents(&session.Store());
     return screen;
 }
@@ -54,25 +48,22 @@ std::unique_ptr<TourScreen> TourScreen::Open(Session &session,
 TourScreen::~TourScreen()
 {
     session_.Windows().ShowContents(nullptr);
-    driver_.reset();
-    if (pictureConnection_)
-        XCloseDisplay(pictureConnection_);
 }
 
 void TourScreen::Show()
 {
     if (HWND desktop = session_.Windows().Frame(kDesktopFolder))
-        driver_->SetDesktopWindow(desktop);
-    driver_->ProcessEvents();
+        screen_->SetDesktopWindow(desktop);
+    screen_->ProcessEvents();
     if (pictures_)
         return;
     auto until = std::chrono::steady_clock::now() + kPause;
     for (auto now = until - kPause; now < until; now = std::chrono::steady_clock::now()) {
-        pollfd in{driver_->ConnectionFd(), POLLIN, 0};
+        pollfd in{screen_->EventFd(), POLLIN, 0};
         poll(&in, 1,
              static_cast<int>(
                  std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()));
-        driver_->ProcessEvents();
+        screen_->ProcessEvents();
     }
 }
 
@@ -82,19 +73,9 @@ std::optional<std::filesystem::path> TourScreen::Picture(const std::string &name
     if (!pictures_)
         return std::nullopt;
     Show();
-    // The driver's last round trip has put everything on the server; the screen shows it.
     std::filesystem::path file = *pictures_ / (std::to_string(++taken_) + "-" + name + ".png");
-    int number = DefaultScreen(pictureConnection_);
-    cairo_surface_t *surface = cairo_xlib_surface_create(
-        pictureConnection_, DefaultRootWindow(pictureConnection_),
-        DefaultVisual(pictureConnection_, number), DisplayWidth(pictureConnection_, number),
-        DisplayHeight(pictureConnection_, number));
-    cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + file.string() + ": " + cairo_status_to_string(status);
+    if (!pictured_->WriteScreen(file, error))
         return std::nullopt;
-    }
     return file;
 }
 

@@ -1,7 +1,7 @@
 // The tour on a screen: its windows shown on the X display while it runs, with a pause after
-// each command for the person watching; or, for pictures, on an X server of its own (so that the
-// pictures show the tour's windows alone, the same on every machine), with a picture of the
-// screen written at each step that asks for one.
+// each command for the person watching; or, for pictures, on a screen in memory (so that the
+// pictures show the tour's windows alone, the same on every machine, with no X server), with a
+// picture of the screen written at each step that asks for one.
 #pragma once
 
 #include <filesystem>
@@ -9,18 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "x11drv/private_server.h"
+#include "headless/headless_backend.h"
+#include "screen/screen.h"
 #include "session.h"
-#include "x11drv/x11_driver.h"
-
-typedef struct _XDisplay Display;
 
 namespace desktop::screen {
 
 class TourScreen {
   public:
-    // With `pictures`: a private display and that directory made for the pictures; nothing, with
-    // `error` set, when either cannot be had. Without: the display of $DISPLAY, or nothing (and
+    // With `pictures`: a screen in memory and that directory made for the pictures; nothing,
+    // with `error` set, when the directory cannot be made. Without: the display of $DISPLAY, or nothing (and
     // no error) when there is none; `error` then says why when $DISPLAY names one that cannot be
     // opened. The session's folder windows show their contents from now on.
     static std::unique_ptr<TourScreen> Open(Session &session,
@@ -41,9 +39,8 @@ class TourScreen {
     TourScreen(Session &session) : session_(session) {}
 
     Session &session_;
-    std::unique_ptr<x11drv::PrivateServer> server_; // outlives the connections to it
-    Display *pictureConnection_ = nullptr;
-    std::unique_ptr<x11drv::Driver> driver_;
+    std::unique_ptr<::screen::Screen> screen_;
+    headless::Backend *pictured_ = nullptr; // the screen's, when pictures are taken
     std::optional<std::filesystem::path> pictures_;
     int taken_ = 0;
 };

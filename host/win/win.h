@@ -155,12 +155,17 @@ WP_BEGIN_DECLS
 
 #define VK_BACKSPACE 0x05
 #define VK_TAB 0x06
+#define VK_BACKTAB 0x07 /* Shift+Tab where the keyboard has a key of its own for it */
 #define VK_NEWLINE 0x08
 #define VK_SHIFT 0x09 /* either Shift key */
 #define VK_CTRL 0x0A
 #define VK_ALT 0x0B
 #define VK_ESC 0x0F
 #define VK_SPACE 0x10
+#define VK_LEFT 0x14
+#define VK_UP 0x15
+#define VK_RIGHT 0x16
+#define VK_DOWN 0x17
 #define VK_ENTER 0x1E
 #define VK_F1 0x20
 #define VK_F2 0x21
@@ -174,6 +179,7 @@ WP_BEGIN_DECLS
 #define VK_F10 0x29
 #define VK_F11 0x2A
 #define VK_F12 0x2B
+#define VK_CONTEXTMENU 0x5C /* the key that asks for the pop-up menu of what is selected */
 
 /* WinGetKeyState bits. */
 #define KS_DOWN 0x8000   /* the key is down */

@@ -1,62 +1,82 @@
-// What the X server tells the driver, handed to the part that deals with it.
-#include "x11drv/driver_impl.h"
+// What the X server tells the backend, handed to the screen layer as its input or dealt with
+// here when only X has a part in it (exposures, mapping, the pointer grab of a pop-up).
+#include "x11drv/x11_state.h"
 
 namespace x11drv {
+namespace {
 
-void Driver::Impl::HandleEvent(XEvent &event)
+screen::PointerEvent Pointer(screen::PointerEvent::Type type, HWND hwnd, int x, int y, int rootX,
+                             int rootY, unsigned button, Time time)
 {
-    auto at = byWindow.find(event.xany.window);
-    Surface *surface = at == byWindow.end() ? nullptr : Find(at->second);
+    return {type, hwnd, x, y, rootX, rootY, button, time};
+}
+
+} // namespace
+
+void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
+{
+    HWND hwnd = HwndOf(event.xany.window);
+    XSurface *surface = Find(hwnd);
+    using Type = screen::PointerEvent::Type;
     switch (event.type) {
     case Expose:
-        if (surface && !surface->fresh) {
+        if (surface && surface->presented) {
             const XExposeEvent &e = event.xexpose;
-            CopyToWindow(*surface, {e.x, e.y, e.width, e.height});
+            XCopyArea(display, surface->pixmap, surface->window, DefaultGC(display, this->screen),
+                      e.x, e.y, e.width, e.height, e.x, e.y);
         }
         break;
     case ConfigureNotify:
-        if (surface && (event.xconfigure.width != surface->size.cx ||
-                        event.xconfigure.height != surface->size.cy))
-            Resized(*surface, {event.xconfigure.width, event.xconfigure.height});
+        if (surface)
+            screen.Resized(hwnd, {event.xconfigure.width, event.xconfigure.height});
         break;
     case MapNotify:
-        if (surface) {
-            surface->viewable = true;
-            needsSync = true; // the active frame can have the keyboard now
-            // A pop-up sees the clicks elsewhere, to go away.
-            if (surface->popup && !grabbed)
-                grabbed = XGrabPointer(display, surface->window, True,
-                                       ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
-                                       GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-        }
+        if (!surface)
+            break;
+        surface->viewable = true;
+        FocusActive(); // the active frame can have the keyboard now
+        // A pop-up sees the clicks elsewhere, to go away.
+        if (surface->role != screen::WindowRole::Frame &&
+            surface->role != screen::WindowRole::Desktop && !grabbed)
+            grabbed = XGrabPointer(display, surface->window, True,
+                                   ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                                   GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
         break;
     case UnmapNotify:
         if (surface)
             surface->viewable = false;
         break;
     case FocusIn:
-        ResyncKeys();
+        ResyncKeys(screen);
         break;
     case KeyPress:
-        OnKeyPress(event.xkey);
+        OnKeyPress(event.xkey, screen);
         break;
     case KeyRelease:
-        OnKeyRelease(event.xkey);
+        OnKeyRelease(event.xkey, screen);
         break;
     case ButtonPress:
-        OnButtonPress(event.xbutton);
+    case ButtonRelease: {
+        const XButtonEvent &e = event.xbutton;
+        screen.Pointer(Pointer(event.type == ButtonPress ? Type::Press : Type::Release, hwnd, e.x,
+                               e.y, e.x_root, e.y_root, e.button, e.time));
         break;
-    case ButtonRelease:
-        OnButtonRelease(event.xbutton);
+    }
+    case MotionNotify: {
+        // Only where the pointer is now counts: the motions queued behind this one are skipped.
+        XMotionEvent latest = event.xmotion;
+        XEvent next;
+        while (XCheckTypedWindowEvent(display, latest.window, MotionNotify, &next))
+            latest = next.xmotion;
+        screen.Pointer(Pointer(Type::Motion, hwnd, latest.x, latest.y, latest.x_root,
+                               latest.y_root, 0, latest.time));
         break;
-    case MotionNotify:
-        OnMotion(event.xmotion);
-        break;
+    }
     case ClientMessage:
-        // The window manager's close button closes the frame, as the platform closes it.
-        if (surface && !surface->popup && event.xclient.message_type == atoms.wmProtocols &&
+        // The window manager's close button.
+        if (surface && event.xclient.message_type == atoms.wmProtocols &&
             static_cast<Atom>(event.xclient.data.l[0]) == atoms.wmDeleteWindow)
-            WinSendMsg(surface->hwnd, WM_CLOSE, 0, 0);
+            screen.CloseRequested(hwnd);
         break;
     default:
         break;

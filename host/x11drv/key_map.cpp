@@ -25,8 +25,9 @@ LONG VirtualKeyOf(unsigned long keysym)
     case XK_BackSpace:
         return VK_BACKSPACE;
     case XK_Tab:
-    case XK_ISO_Left_Tab:
         return VK_TAB;
+    case XK_ISO_Left_Tab:
+        return VK_BACKTAB;
     case XK_Return:
         return VK_NEWLINE; // the main Enter key
     case XK_KP_Enter:
@@ -35,6 +36,16 @@ LONG VirtualKeyOf(unsigned long keysym)
         return VK_ESC;
     case XK_space:
         return VK_SPACE;
+    case XK_Left:
+        return VK_LEFT;
+    case XK_Up:
+        return VK_UP;
+    case XK_Right:
+        return VK_RIGHT;
+    case XK_Down:
+        return VK_DOWN;
+    case XK_Menu:
+        return VK_CONTEXTMENU;
     default:
         return 0;
     }

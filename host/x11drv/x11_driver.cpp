@@ -4,8 +4,7 @@
 #include <X11/Xatom.h>
 #include <cairo.h>
 
-#include "x11drv/driver_impl.h"
-#include "x11drv/painter.h"
+#include "x11drv/x11_state.h"
 
 namespace x11drv {
 namespace {
@@ -50,11 +49,10 @@ bool HasWindowManager(Display *display, Window root)
 
 Driver::Impl::~Impl()
 {
-    std::vector<HWND> all;
-    for (const auto &[hwnd, surface] : surfaces)
-        all.push_back(hwnd);
-    for (HWND hwnd : all)
-        DestroySurface(hwnd);
+    for (auto &[hwnd, surface] : surfaces) {
+        FreePixmap(surface);
+        XDestroyWindow(display, surface.window);
+    }
     if (display)
         XCloseDisplay(display);
 }
@@ -82,126 +80,59 @@ std::unique_ptr<Driver> Driver::Open(const char *displayName, std::string &error
                    XInternAtom(display, "_NET_WM_NAME", False),
                    XInternAtom(display, "UTF8_STRING", False),
                    XInternAtom(display, "_WP_HWND", False),
-                   XInternAtom(display, "_WP_DISPLAY_LIST", False),
                    XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
                    XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False)};
     impl->windowManager = HasWindowManager(display, impl->root);
-
-    std::unique_ptr<Driver> driver(new Driver(std::move(impl)));
-    win::host::SetDisplayDriver(driver.get());
-    driver->ProcessEvents();
-    return driver;
+    return std::unique_ptr<Driver>(new Driver(std::move(impl)));
 }
 
 Driver::Driver(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-Driver::~Driver()
+Driver::~Driver() = default;
+
+unsigned long Driver::XWindowOf(HWND hwnd) const
 {
-    win::host::SetDisplayDriver(nullptr);
+    XSurface *surface = impl_->Find(hwnd);
+    return surface ? surface->window : 0;
 }
 
-int Driver::ConnectionFd() const
+screen::Size Driver::ScreenSize() const
+{
+    return {DisplayWidth(impl_->display, impl_->screen),
+            DisplayHeight(impl_->display, impl_->screen)};
+}
+
+bool Driver::WindowManager() const
+{
+    return impl_->windowManager;
+}
+
+int Driver::EventFd() const
 {
     return ConnectionNumber(impl_->display);
 }
 
-void Driver::ProcessEvents()
+void Driver::DeliverEvents(screen::Screen &screen)
 {
     Impl &d = *impl_;
-    // A window procedure that runs inside a dispatch may not start another.
-    if (d.processing)
-        return;
-    d.processing = true;
-    // Ends with a round trip, so that everything the server did before this call is handled
-    // and nothing is left in the queue for a poll on the connection to miss.
-    do {
-        while (!d.lost && XPending(d.display)) {
-            XEvent event;
-            XNextEvent(d.display, &event);
-            d.HandleEvent(event);
-        }
-        if (d.needsSync && !d.lost)
-            d.Sync();
-        XSync(d.display, False);
-    } while (!d.lost && XPending(d.display));
-    d.processing = false;
+    while (!d.lost && XPending(d.display)) {
+        XEvent event;
+        XNextEvent(d.display, &event);
+        d.HandleEvent(event, screen);
+    }
 }
 
-bool Driver::ConnectionLost() const
+bool Driver::RoundTrip()
+{
+    if (impl_->lost)
+        return false;
+    XSync(impl_->display, False);
+    return !impl_->lost && XPending(impl_->display);
+}
+
+bool Driver::Lost() const
 {
     return impl_->lost;
-}
-
-void Driver::SetDesktopWindow(HWND frame)
-{
-    impl_->desktop = frame;
-    impl_->DestroySurface(frame); // made again, full screen
-    impl_->needsSync = true;
-}
-
-bool Driver::WritePicture(HWND topLevel, const std::filesystem::path &png, std::string &error)
-{
-    Surface *surface = impl_->Find(topLevel);
-    if (!surface || surface->fresh) {
-        error = "no window on the screen shows window " + std::to_string(topLevel);
-        return false;
-    }
-    cairo_surface_t *image =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->size.cx, surface->size.cy);
-    cairo_t *cr = cairo_create(image);
-    Paint(cr, surface->painted, impl_->metrics);
-    cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(image, png.c_str());
-    cairo_surface_destroy(image);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write " + png.string() + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
-}
-
-std::vector<DisplayItem> Driver::DisplayList(HWND topLevel) const
-{
-    Surface *surface = impl_->Find(topLevel);
-    return surface ? surface->painted : std::vector<DisplayItem>();
-}
-
-unsigned long Driver::XWindowOf(HWND topLevel) const
-{
-    Surface *surface = impl_->Find(topLevel);
-    return surface ? surface->window : 0;
-}
-
-void Driver::WindowCreated(HWND)
-{
-    impl_->needsSync = true;
-}
-
-void Driver::WindowDestroyed(HWND hwnd)
-{
-    // The window goes from the screen at once, even if the program handles no events for a
-    // while; its record stays in the tree until the window system is done with it.
-    impl_->gone.insert(hwnd);
-    impl_->DestroySurface(hwnd);
-    XFlush(impl_->display);
-    impl_->needsSync = true;
-}
-
-void Driver::WindowPlaced(HWND)
-{
-    impl_->needsSync = true;
-}
-void Driver::ZOrderChanged(HWND)
-{
-    impl_->needsSync = true;
-}
-void Driver::ActivationChanged(HWND, HWND)
-{
-    impl_->needsSync = true;
-}
-void Driver::LookChanged(HWND)
-{
-    impl_->needsSync = true;
 }
 
 } // namespace x11drv

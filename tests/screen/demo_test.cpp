@@ -1,4 +1,4 @@
-// The tour on a screen: shown on the display there is, or pictured on an X server of its own.
+// The tour on a screen: shown on the display there is, or pictured on a screen in memory.
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -24,13 +24,18 @@ std::optional<std::pair<unsigned, unsigned>> PngSize(const std::filesystem::path
     return std::pair{big(16), big(20)};
 }
 
-TEST(DemoOnScreen, PicturesEveryStepOnAnXServerOfItsOwn)
+TEST(DemoOnScreen, PicturesEveryStepWithoutAnXServer)
 {
     ScratchDir tmp;
     const auto pictures = tmp.Path() / "pictures";
-    // Without a display of the user's: the tour starts its own.
+    // Without a display, and without Xvfb to start one: only the tour's programs can be found.
+    ScratchDir bin;
+    for (const char *program : {"true", "touch"})
+        std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / program,
+                                        bin.Path() / program);
     Outcome demo = RunWpdesk({"demo", "--pictures", pictures.string()}, {},
-                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY="});
+                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY=",
+                              "PATH=" + bin.Path().string()});
     ASSERT_EQ(demo.exitCode, 0) << demo.err;
     EXPECT_FALSE(Contains(demo.out, "NOT AS EXPECTED")) << demo.out;
     std::set<std::string> written;
@@ -46,21 +51,23 @@ TEST(DemoOnScreen, PicturesEveryStepOnAnXServerOfItsOwn)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
 }
 
-TEST(DemoOnScreen, PicturesWithoutXvfbSaySoInOneLine)
+TEST(DemoOnScreen, PicturesWhereNoDirectoryCanBeMadeSaySoInOneLine)
 {
     ScratchDir tmp;
-    Outcome demo = RunWpdesk({"demo", "--pictures", (tmp.Path() / "pictures").string()}, {},
-                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY=", "PATH=/nonexistent"});
+    const std::string file = tmp.Write("pictures", "a file, not a directory");
+    Outcome demo = RunWpdesk({"demo", "--pictures", file}, {},
+                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY="});
     EXPECT_EQ(demo.exitCode, 1);
-    EXPECT_EQ(demo.err, "wpdesk: the pictures are taken on an X server of their own: Xvfb is not "
-                        "installed (Debian package xvfb)\n");
+    EXPECT_TRUE(Contains(demo.err, "wpdesk: cannot make the directory " + file + ": ")) << demo.err;
+    EXPECT_EQ(std::count(demo.err.begin(), demo.err.end(), '\n'), 1) << demo.err;
 }
 
 TEST(DemoOnScreen, ShowsTheTourOnTheDisplay)
 {
     X11Session x;
     ASSERT_TRUE(x.Ready()) << x.Error();
-    ScreenUser user(x);
+    ScratchDir lists;
+    ScreenUser user(x, lists.Path().string());
     ScratchDir tmp;
     WpdeskProcess demo({"demo"}, {},
                        {"TMPDIR=" + tmp.Path().string(), "DISPLAY=" + x.server->Name()});

@@ -1,6 +1,6 @@
 // wpdesk run as a person uses it: a real wpdesk process on an X server of the test's own, its
-// windows found in the server's window tree and read through the display list each carries, the
-// person's mouse and keyboard played through XTest.
+// windows found in the server's window tree and read through the display lists its screen writes
+// for the test, the person's mouse and keyboard played through XTest.
 #include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -49,7 +49,8 @@ class RunOnScreen : public DesktopTest {
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("run");
         run_ = std::make_unique<WpdeskProcess>(
-            args, "", std::vector<std::string>{"DISPLAY=" + x_->server->Name()});
+            args, "",
+            std::vector<std::string>{"DISPLAY=" + x_->server->Name(), user_.ListsEnvironment()});
         ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Desktop") != 0; }))
             << "no desktop window showed";
     }
@@ -132,7 +133,7 @@ class RunOnScreen : public DesktopTest {
         ASSERT_TRUE(user_.Click(notebook, *user_.Item(notebook, ItemKind::CheckBox, text)));
         ASSERT_TRUE(user_.WaitFor([&] {
             auto box = user_.Item(notebook, ItemKind::CheckBox, text);
-            return box && (box->state & x11drv::kChecked);
+            return box && (box->state & screen::kChecked);
         })) << text
             << " shows no tick";
     }
@@ -148,7 +149,8 @@ class RunOnScreen : public DesktopTest {
     }
 
     std::unique_ptr<X11Session> x_ = std::make_unique<X11Session>();
-    ScreenUser user_{*x_};
+    ScratchDir lists_;
+    ScreenUser user_{*x_, lists_.Path().string()};
     std::unique_ptr<WpdeskProcess> run_;
 };
 
@@ -163,7 +165,7 @@ TEST_F(RunOnScreen, TheDesktopShowsTheFoldersAndAFolderWindowItsObjects)
     // container's empty corner.
     auto container = user_.Item(desktop, ItemKind::Container, "");
     ASSERT_TRUE(container);
-    const x11drv::Rect &cell = programs->rect, &all = container->rect;
+    const screen::Rect &cell = programs->rect, &all = container->rect;
     EXPECT_TRUE(user_.WaitFor([&] {
         return x_->Pixel(desktop, cell.x + cell.cx / 2, cell.y + cell.cy / 3) !=
                x_->Pixel(desktop, all.x + all.cx - 4, all.y + all.cy - 4);
@@ -263,7 +265,7 @@ TEST_F(RunOnScreen, TheMenuComesOnShiftF10AsOnTheRightButton)
     ASSERT_TRUE(user_.Click("Programs", ItemKind::Record, "Clock")); // selects it
     ASSERT_TRUE(user_.WaitFor([&] {
         auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
-        return clock && (clock->state & x11drv::kSelected);
+        return clock && (clock->state & screen::kSelected);
     }));
     user_.Key("Shift_L", true);
     user_.Key("F10", true);

@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace wpt {
 namespace {
 
@@ -46,7 +49,13 @@ unsigned long ScreenUser::WindowShowing(const std::function<bool(const DisplayIt
 
 std::vector<DisplayItem> ScreenUser::Items(unsigned long window) const
 {
-    auto items = x11drv::ParseDisplayList(x_.Property(window, "_WP_DISPLAY_LIST"));
+    std::string hwnd = x_.Property(window, "_WP_HWND");
+    if (hwnd.empty())
+        return {};
+    std::ifstream in(lists_ + "/" + hwnd, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto items = screen::ParseDisplayList(text.str());
     return items ? *items : std::vector<DisplayItem>();
 }
 

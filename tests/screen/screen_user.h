@@ -1,6 +1,7 @@
 // A person at the screen of a `wpdesk run` process: finds its windows on the X server by their
-// titles and by what they show (the display list each carries as a property), and clicks, types
-// and closes them through XTest as the person would. Every wait polls with a time limit.
+// titles and by what they show (the display lists the process's screen writes into a directory
+// when its environment asks for it), and clicks, types and closes them through XTest as the
+// person would. Every wait polls with a time limit.
 #pragma once
 
 #include <functional>
@@ -9,23 +10,26 @@
 #include <utility>
 #include <vector>
 
+#include "screen/display_item.h"
 #include "x11_session.h"
-#include "x11drv/display_item.h"
 
 namespace wpt {
 
-using x11drv::DisplayItem;
-using x11drv::ItemKind;
+using screen::DisplayItem;
+using screen::ItemKind;
 
 class ScreenUser {
   public:
-    explicit ScreenUser(X11Session &x) : x_(x) {}
+    // `lists`: the directory the process's screen writes its display lists into.
+    ScreenUser(X11Session &x, std::string lists) : x_(x), lists_(std::move(lists)) {}
+    // The environment that has a wpdesk process write its display lists for this user.
+    std::string ListsEnvironment() const { return "WPSCREEN_DISPLAY_LISTS=" + lists_; }
 
     // The viewable top-level X window titled `title`, or 0.
     unsigned long Window(const std::string &title) const;
     // The first viewable top-level X window that shows an item that matches, or 0.
     unsigned long WindowShowing(const std::function<bool(const DisplayItem &)> &match) const;
-    // What the window shows, as its display list property says.
+    // What the window shows, as the display list of its window of the model says.
     std::vector<DisplayItem> Items(unsigned long window) const;
     std::optional<DisplayItem> Item(unsigned long window, ItemKind kind,
                                     const std::string &text) const;
@@ -47,6 +51,7 @@ class ScreenUser {
   private:
     std::pair<int, int> Centre(unsigned long window, const DisplayItem &item) const;
     X11Session &x_;
+    std::string lists_;
 };
 
 } // namespace wpt

@@ -1,12 +1,11 @@
-// The keyboard on the screen becomes the window system's key state.
+// The keyboard of the X server becomes the window system's key state: real key events, auto-repeat
+// and the keyboard's focus.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
-#include "modules/resources.h"
-#include "win/dialogs.h"
 #include "x11_session.h"
 
 namespace {
@@ -21,7 +20,7 @@ class KeyboardOnScreen : public ::testing::Test {
         frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Keys", 0, 0, 0,
                                    nullptr);
         ASSERT_NE(frame, 0u);
-        // With no window manager the driver gives the active frame the keyboard itself.
+        // With no window manager the backend gives the active frame the keyboard itself.
         ASSERT_TRUE(x.WaitFor([&] { return FocusIsOnFrame(); }));
     }
     void TearDown() override { WinTerminate(hab); }
@@ -31,7 +30,7 @@ class KeyboardOnScreen : public ::testing::Test {
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(x.user, &focus, &revert);
-        return focus == x.driver->XWindowOf(frame);
+        return focus == x.XWindowOf(frame);
     }
 
     static bool Down(LONG vkey) { return WinGetKeyState(HWND_DESKTOP, vkey) & KS_DOWN; }
@@ -52,7 +51,10 @@ TEST_F(KeyboardOnScreen, KeysBecomeTheirVirtualKeys)
         {"Control_L", VK_CTRL}, {"F1", VK_F1},
         {"F12", VK_F12},        {"Escape", VK_ESC},
         {"Return", VK_NEWLINE}, {"BackSpace", VK_BACKSPACE},
-        {"space", VK_SPACE},
+        {"space", VK_SPACE},    {"KP_Enter", VK_ENTER},
+        {"Left", VK_LEFT},      {"Up", VK_UP},
+        {"Right", VK_RIGHT},    {"Down", VK_DOWN},
+        {"Menu", VK_CONTEXTMENU},
     };
     for (const auto &c : cases) {
         x.Key(c.keysym, true);
@@ -80,7 +82,7 @@ TEST_F(KeyboardOnScreen, AutoRepeatDoesNotFlipTheToggleBit)
 {
     // The server's own auto-repeat, made quick; the test counts the presses it sends too.
     ASSERT_TRUE(XkbSetAutoRepeatRate(x.user, XkbUseCoreKbd, 50, 20));
-    XSelectInput(x.user, x.driver->XWindowOf(frame), KeyPressMask);
+    XSelectInput(x.user, x.XWindowOf(frame), KeyPressMask);
     KeyCode f12 = XKeysymToKeycode(x.user, XK_F12);
     int presses = 0;
     auto countPresses = [&] {
@@ -108,7 +110,7 @@ TEST_F(KeyboardOnScreen, AKeyPressedBeforeTheFocusCameIsSeenOnceItComes)
     x.Key("F5", true);
     x.Settle();
     EXPECT_FALSE(Down(VK_F5)) << "the press went nowhere";
-    XSetInputFocus(x.user, x.driver->XWindowOf(frame), RevertToParent, CurrentTime);
+    XSetInputFocus(x.user, x.XWindowOf(frame), RevertToParent, CurrentTime);
     EXPECT_TRUE(x.WaitFor([] { return Down(VK_F5); }));
     x.Key("F5", false);
     EXPECT_TRUE(x.WaitFor([] { return !Down(VK_F5); }));
@@ -127,49 +129,11 @@ TEST_F(KeyboardOnScreen, KeysPressedAndReleasedWhileTheKeyboardWasElsewhereCount
     x.Settle();
     EXPECT_TRUE(Down(VK_F5)) << "the release went nowhere";
     EXPECT_FALSE(Down(VK_SHIFT)) << "the press went nowhere";
-    XSetInputFocus(x.user, x.driver->XWindowOf(frame), RevertToParent, CurrentTime);
+    XSetInputFocus(x.user, x.XWindowOf(frame), RevertToParent, CurrentTime);
     EXPECT_TRUE(x.WaitFor([] { return Down(VK_SHIFT) && !Down(VK_F5); }))
         << "Shift down: " << Down(VK_SHIFT) << ", F5 down: " << Down(VK_F5);
     x.Key("Shift_L", false);
     EXPECT_TRUE(x.WaitFor([] { return !Down(VK_SHIFT); }));
-}
-
-TEST_F(KeyboardOnScreen, AClickOnADisabledControlLeavesTheFocusWhereItWas)
-{
-    modules::DialogTemplate dialog;
-    auto item = [](USHORT id, const char *cls, ULONG style, SHORT y, const char *text) {
-        modules::DialogItem i;
-        i.id = id;
-        i.windowClass = cls;
-        i.style = style;
-        i.x = 10;
-        i.y = y;
-        i.cx = 120;
-        i.cy = 10;
-        i.text = text;
-        return i;
-    };
-    dialog.items = {item(1, WC_FRAME, WS_VISIBLE, 0, "Boxes"),
-                    item(2, WC_BUTTON, WS_VISIBLE | BS_AUTOCHECKBOX, 30, "enabled"),
-                    item(3, WC_BUTTON, WS_VISIBLE | WS_DISABLED | BS_AUTOCHECKBOX, 10, "disabled")};
-    dialog.items[0].cx = 140;
-    dialog.items[0].cy = 50;
-    HWND boxes = win::CreateDialog(HWND_DESKTOP, 0, WinDefDlgProc, dialog, nullptr);
-    ASSERT_NE(boxes, 0u);
-    auto box = [&](const char *text) {
-        return x.FindItem(boxes, [&](const x11drv::DisplayItem &i) {
-            return i.kind == x11drv::ItemKind::CheckBox && i.text == text;
-        });
-    };
-    ASSERT_TRUE(x.WaitFor([&] { return box("enabled") && box("disabled"); }));
-    ASSERT_TRUE(box("disabled")->state & x11drv::kDisabled);
-    HWND enabled = WinWindowFromID(boxes, 2);
-    x.Click(x.ScreenPoint(boxes, *box("enabled")));
-    ASSERT_TRUE(x.WaitFor([&] { return WinQueryFocus(HWND_DESKTOP) == enabled; }));
-    x.Click(x.ScreenPoint(boxes, *box("disabled")));
-    x.Settle();
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), enabled);
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(WinWindowFromID(boxes, 3), BM_QUERYCHECK, 0, 0)), 0);
 }
 
 TEST_F(KeyboardOnScreen, AClickGivesTheFrameTheKeyboardBack)
@@ -178,7 +142,7 @@ TEST_F(KeyboardOnScreen, AClickGivesTheFrameTheKeyboardBack)
     x.Settle();
     ASSERT_FALSE(FocusIsOnFrame());
     auto bar = x.FindItem(
-        frame, [](const x11drv::DisplayItem &i) { return i.kind == x11drv::ItemKind::TitleBar; });
+        frame, [](const screen::DisplayItem &i) { return i.kind == screen::ItemKind::TitleBar; });
     ASSERT_TRUE(bar);
     x.Click(x.ScreenPoint(frame, *bar));
     EXPECT_TRUE(x.WaitFor([&] { return FocusIsOnFrame(); }));

@@ -1,7 +1,8 @@
-// Top-level windows on the screen: mirrored, titled, stacked, active, closed by the window
-// manager's request, and what they show published for anyone who reads the X windows.
+// Top-level windows on an X display: mirrored, titled, stacked, active, dragged and closed by the
+// window manager's request.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-using x11drv::DisplayItem;
-using x11drv::ItemKind;
+using screen::DisplayItem;
+using screen::ItemKind;
 
 class WindowsOnScreen : public ::testing::Test {
   protected:
@@ -44,14 +45,14 @@ TEST_F(WindowsOnScreen, FramesAreMirroredTitledAndGoWithTheirWindows)
     HWND first = Frame("Projects");
     HWND second = Frame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
     ASSERT_TRUE(x.WaitFor([&] {
-        return x.Viewable(x.driver->XWindowOf(first)) && x.Viewable(x.driver->XWindowOf(second));
+        return x.Viewable(x.XWindowOf(first)) && x.Viewable(x.XWindowOf(second));
     }));
-    unsigned long window = x.driver->XWindowOf(first);
-    EXPECT_NE(window, x.driver->XWindowOf(second));
+    unsigned long window = x.XWindowOf(first);
+    EXPECT_NE(window, x.XWindowOf(second));
     EXPECT_EQ(x.Property(window, "_NET_WM_NAME"), "Projects");
     EXPECT_EQ(x.Property(window, "WM_NAME"), "Projects");
     EXPECT_EQ(x.Property(window, "_WP_HWND"), std::to_string(first));
-    EXPECT_EQ(x.Property(x.driver->XWindowOf(second), "_NET_WM_NAME"), "Letters \u0398t\u0398");
+    EXPECT_EQ(x.Property(x.XWindowOf(second), "_NET_WM_NAME"), "Letters \u0398t\u0398");
 
     // The title follows the frame's text, on the screen and in the title bar.
     ASSERT_TRUE(WinSetWindowText(first, "Drafts"));
@@ -59,9 +60,9 @@ TEST_F(WindowsOnScreen, FramesAreMirroredTitledAndGoWithTheirWindows)
     EXPECT_EQ(TitleBar(first)->text, "Drafts");
 
     ASSERT_TRUE(WinDestroyWindow(first));
-    EXPECT_EQ(x.driver->XWindowOf(first), 0u);
+    EXPECT_EQ(x.XWindowOf(first), 0u);
     ASSERT_TRUE(x.WaitFor([&] { return !x.Viewable(window); }));
-    EXPECT_TRUE(x.Viewable(x.driver->XWindowOf(second)));
+    EXPECT_TRUE(x.Viewable(x.XWindowOf(second)));
 }
 
 TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
@@ -69,11 +70,11 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
     HWND below = Frame("Below");
     HWND above = Frame("Above"); // made last: active
     ASSERT_TRUE(x.WaitFor([&] { return TitleBar(above) && TitleBar(below); }));
-    EXPECT_TRUE(TitleBar(above)->state & x11drv::kActive);
-    EXPECT_FALSE(TitleBar(below)->state & x11drv::kActive);
-    auto activeColour = x.Pixel(x.driver->XWindowOf(above), TitleBar(above)->rect.x + 2,
+    EXPECT_TRUE(TitleBar(above)->state & screen::kActive);
+    EXPECT_FALSE(TitleBar(below)->state & screen::kActive);
+    auto activeColour = x.Pixel(x.XWindowOf(above), TitleBar(above)->rect.x + 2,
                                 TitleBar(above)->rect.y + 2);
-    auto inactiveColour = x.Pixel(x.driver->XWindowOf(below), TitleBar(below)->rect.x + 2,
+    auto inactiveColour = x.Pixel(x.XWindowOf(below), TitleBar(below)->rect.x + 2,
                                   TitleBar(below)->rect.y + 2);
     EXPECT_NE(activeColour, inactiveColour);
 
@@ -82,9 +83,9 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
     bar.rect.cx = 8;
     x.Click(x.ScreenPoint(below, bar));
     ASSERT_TRUE(x.WaitFor([&] { return win::host::QueryActive() == below; }));
-    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(below)->state & x11drv::kActive; }));
-    EXPECT_FALSE(TitleBar(above)->state & x11drv::kActive);
-    EXPECT_EQ(x.Pixel(x.driver->XWindowOf(below), TitleBar(below)->rect.x + 2,
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(below)->state & screen::kActive; }));
+    EXPECT_FALSE(TitleBar(above)->state & screen::kActive);
+    EXPECT_EQ(x.Pixel(x.XWindowOf(below), TitleBar(below)->rect.x + 2,
                       TitleBar(below)->rect.y + 2),
               activeColour);
 }
@@ -93,7 +94,7 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
 {
     HWND frame = Frame("Dragged");
     ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
-    unsigned long window = x.driver->XWindowOf(frame);
+    unsigned long window = x.XWindowOf(frame);
     auto position = [&] {
         XWindowAttributes attributes;
         XGetWindowAttributes(x.user, window, &attributes);
@@ -119,7 +120,7 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
     HWND folder = Frame("Projects");
     HWND other = Frame("Letters");
     ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
-    x.driver->SetDesktopWindow(desktop);
+    x.screen->SetDesktopWindow(desktop);
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
     // The X windows from the bottom up, as the server stacks them.
     auto stacking = [&] {
@@ -135,12 +136,12 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
         return windows;
     };
     auto expected = [&] {
-        return std::vector<unsigned long>{x.driver->XWindowOf(desktop), x.driver->XWindowOf(other),
-                                          x.driver->XWindowOf(folder)};
+        return std::vector<unsigned long>{x.XWindowOf(desktop), x.XWindowOf(other),
+                                          x.XWindowOf(folder)};
     };
     ASSERT_TRUE(x.WaitFor([&] { return stacking() == expected(); }));
     XWindowAttributes attributes;
-    ASSERT_TRUE(XGetWindowAttributes(x.user, x.driver->XWindowOf(desktop), &attributes));
+    ASSERT_TRUE(XGetWindowAttributes(x.user, x.XWindowOf(desktop), &attributes));
     EXPECT_EQ(attributes.x, 0);
     EXPECT_EQ(attributes.y, 0);
     EXPECT_EQ(attributes.width, DisplayWidth(x.user, DefaultScreen(x.user)));
@@ -149,46 +150,57 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, other));
     EXPECT_TRUE(x.WaitFor([&] {
         auto now = stacking();
-        return now.size() == 3 && now.back() == x.driver->XWindowOf(other);
+        return now.size() == 3 && now.back() == x.XWindowOf(other);
     }));
     // Working in the desktop window does not bring it over the others.
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, desktop));
-    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(desktop)->state & x11drv::kActive; }));
-    EXPECT_EQ(stacking().front(), x.driver->XWindowOf(desktop));
+    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(desktop)->state & screen::kActive; }));
+    EXPECT_EQ(stacking().front(), x.XWindowOf(desktop));
 }
 
 TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
 {
     HWND frame = Frame("Closing");
-    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.driver->XWindowOf(frame)); }));
-    unsigned long window = x.driver->XWindowOf(frame);
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.XWindowOf(frame)); }));
+    unsigned long window = x.XWindowOf(frame);
     x.RequestClose(window);
     ASSERT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }));
     EXPECT_FALSE(x.Viewable(window));
 }
 
-TEST_F(WindowsOnScreen, TheDisplayListIsPublishedOnTheWindow)
+TEST_F(WindowsOnScreen, APopUpMenuIsAboveEverythingAndShowsOnlyItsColumns)
 {
-    HWND frame = Frame("Published");
-    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
-    auto published =
-        x11drv::ParseDisplayList(x.Property(x.driver->XWindowOf(frame), "_WP_DISPLAY_LIST"));
-    ASSERT_TRUE(published);
-    EXPECT_EQ(*published, x.driver->DisplayList(frame));
-    EXPECT_EQ(published->front().kind, ItemKind::Frame);
-}
-
-TEST_F(WindowsOnScreen, ThePictureOfAWindowIsWritten)
-{
-    HWND frame = Frame("Pictured");
-    ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
-    std::filesystem::path png = testing::TempDir() + "x11drv-picture.png";
-    std::string error;
-    ASSERT_TRUE(x.driver->WritePicture(frame, png, error)) << error;
-    EXPECT_GT(std::filesystem::file_size(png), 100u);
-    std::filesystem::remove(png);
-    EXPECT_FALSE(x.driver->WritePicture(0x7777, png, error));
-    EXPECT_NE(error.find("no window"), std::string::npos) << error;
+    HWND frame = Frame("Owner");
+    HWND menu = win::host::PopupMenu(
+        frame, {{10, "Open", {}}, {0, "Open as", {{21, "Settings", {}}, {22, "Program", {}}}}});
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(win::host::OpenSubmenu(menu, {1}));
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.XWindowOf(menu)); }));
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(x.user, x.XWindowOf(menu), &attributes));
+    EXPECT_TRUE(attributes.override_redirect) << "no window manager places it";
+    // The submenu's column reaches below the menu's: the corner under the menu's shows nothing.
+    int count = 0, ordering = 0;
+    XRectangle *rectangles =
+        XShapeGetRectangles(x.user, x.XWindowOf(menu), ShapeBounding, &count, &ordering);
+    auto shows = [&](int px, int py) {
+        for (int i = 0; i < count; ++i)
+            if (px >= rectangles[i].x && py >= rectangles[i].y &&
+                px < rectangles[i].x + rectangles[i].width &&
+                py < rectangles[i].y + rectangles[i].height)
+                return true;
+        return false;
+    };
+    std::vector<screen::Rect> columns;
+    for (const DisplayItem &item : x.screen->DisplayList(menu))
+        if (item.kind == ItemKind::Menu)
+            columns.push_back(item.rect);
+    ASSERT_EQ(columns.size(), 2u);
+    ASSERT_GT(columns[1].y + columns[1].cy, columns[0].y + columns[0].cy);
+    EXPECT_TRUE(shows(columns[0].x + 1, columns[0].y + 1));
+    EXPECT_TRUE(shows(columns[1].x + columns[1].cx - 2, columns[1].y + columns[1].cy - 2));
+    EXPECT_FALSE(shows(columns[0].x + 1, columns[1].y + columns[1].cy - 2));
+    XFree(rectangles);
 }
 
 } // namespace

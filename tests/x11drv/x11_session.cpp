@@ -24,7 +24,11 @@ X11Session::X11Session()
         error_ = "cannot connect to " + server->Name();
         return;
     }
-    driver = x11drv::Driver::Open(server->Name().c_str(), error_);
+    auto backend = x11drv::Driver::Open(server->Name().c_str(), error_);
+    if (!backend)
+        return;
+    driver = backend.get();
+    screen = std::make_unique<screen::Screen>(std::move(backend));
 }
 
 X11Session::~X11Session()
@@ -34,7 +38,7 @@ X11Session::~X11Session()
     // Leaves the window system as a fresh process finds it, for runs of many tests in one.
     for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
         WinDestroyWindow(hwnd);
-    driver.reset();
+    screen.reset();
     if (user)
         XCloseDisplay(user);
 }
@@ -44,12 +48,12 @@ bool X11Session::WaitFor(const std::function<bool()> &done, int limitMs)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     for (;;) {
         XSync(user, False); // what the test asked of the server has happened
-        driver->ProcessEvents();
+        screen->ProcessEvents();
         if (done())
             return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        pollfd in = {driver->ConnectionFd(), POLLIN, 0};
+        pollfd in = {screen->EventFd(), POLLIN, 0};
         poll(&in, 1, 10);
     }
 }
@@ -58,20 +62,20 @@ void X11Session::Settle()
 {
     // The server has done what the test asked; the driver's round trip then sees the rest.
     XSync(user, False);
-    driver->ProcessEvents();
+    screen->ProcessEvents();
 }
 
-std::optional<x11drv::DisplayItem>
+std::optional<screen::DisplayItem>
 X11Session::FindItem(HWND topLevel,
-                     const std::function<bool(const x11drv::DisplayItem &)> &match) const
+                     const std::function<bool(const screen::DisplayItem &)> &match) const
 {
-    for (const x11drv::DisplayItem &item : driver->DisplayList(topLevel))
+    for (const screen::DisplayItem &item : screen->DisplayList(topLevel))
         if (match(item))
             return item;
     return std::nullopt;
 }
 
-std::pair<int, int> X11Session::ScreenPoint(HWND topLevel, const x11drv::DisplayItem &item) const
+std::pair<int, int> X11Session::ScreenPoint(HWND topLevel, const screen::DisplayItem &item) const
 {
     int x = 0, y = 0;
     Window child = 0;

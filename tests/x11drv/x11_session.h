@@ -1,4 +1,4 @@
-// What the display driver's tests share: an Xvfb of their own, the driver on it, and a second
+// What the X11 backend's tests share: an Xvfb of their own, the screen on it, and a second
 // connection that plays the user through XTest and reads what the server shows. Every wait
 // polls with a time limit; a test that fails leaves a picture of the screen in the build folder.
 #pragma once
@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "screen/screen.h"
 #include "win/win_host.h"
-#include "x11drv/x11_driver.h"
 #include "x11drv/private_server.h"
+#include "x11drv/x11_driver.h"
 
 typedef struct _XDisplay Display;
 
@@ -18,23 +19,25 @@ namespace wpt {
 
 class X11Session {
   public:
-    // Starts the server and opens the driver; check Ready() (and Error()) before use.
+    // Starts the server and opens the screen on it; check Ready() (and Error()) before use.
     X11Session();
     ~X11Session();
 
-    bool Ready() const { return driver != nullptr; }
+    bool Ready() const { return screen != nullptr; }
     const std::string &Error() const { return error_; }
 
-    // Lets the driver handle what came until `done` holds; false after the limit.
+    // Lets the screen handle what came until `done` holds; false after the limit.
     bool WaitFor(const std::function<bool()> &done, int limitMs = 5000);
-    // Lets the driver handle everything the test's input has caused so far.
+    // Lets the screen handle everything the test's input has caused so far.
     void Settle();
 
     // The display item of a top-level window that matches, if it is painted.
-    std::optional<x11drv::DisplayItem>
-    FindItem(HWND topLevel, const std::function<bool(const x11drv::DisplayItem &)> &match) const;
+    std::optional<screen::DisplayItem>
+    FindItem(HWND topLevel, const std::function<bool(const screen::DisplayItem &)> &match) const;
     // The centre of an item, on the screen.
-    std::pair<int, int> ScreenPoint(HWND topLevel, const x11drv::DisplayItem &item) const;
+    std::pair<int, int> ScreenPoint(HWND topLevel, const screen::DisplayItem &item) const;
+    // The X window that shows a window of the model, 0 when none does.
+    unsigned long XWindowOf(HWND hwnd) const { return driver ? driver->XWindowOf(hwnd) : 0; }
 
     // The user, through XTest. A delay is the server's: the event happens that much later by
     // its clock, which is what a double-click is measured with.
@@ -54,7 +57,8 @@ class X11Session {
 
     std::unique_ptr<x11drv::PrivateServer> server;
     Display *user = nullptr; // the test's own connection
-    std::unique_ptr<x11drv::Driver> driver;
+    x11drv::Driver *driver = nullptr; // the screen's backend
+    std::unique_ptr<screen::Screen> screen;
 
   private:
     void KeepScreenshot() const;

@@ -1,0 +1,352 @@
+#include "screen/display_list.h"
+
+#include <algorithm>
+
+#include "win/win_host.h"
+#include "screen/display_text.h"
+#include "screen/layout_sizes.h"
+
+namespace screen {
+namespace {
+
+using win::host::WindowInfo;
+
+ULONG Kind(const WindowInfo &info)
+{
+    return info.style & 0x000F;
+}
+
+bool IsVisible(const WindowInfo &info)
+{
+    return (info.style & WS_VISIBLE) != 0;
+}
+
+bool IsGroupBox(const WindowInfo &info)
+{
+    return info.className == WC_STATIC && Kind(info) == SS_GROUPBOX;
+}
+
+class Builder {
+  public:
+    Builder(const TextMetrics &metrics) : m_(metrics), sizes_(metrics) {}
+
+    std::vector<DisplayItem> items;
+
+    void Frame(const WindowInfo &frame, Size size)
+    {
+        bool active = win::host::QueryActive() == frame.hwnd;
+        unsigned state = active ? kActive : 0;
+        Add(ItemKind::Frame, frame.hwnd, {0, 0, size.cx, size.cy}, state, frame.text);
+        Rect inside = {kBorder, kBorder, size.cx - 2 * kBorder, size.cy - 2 * kBorder};
+        if (HasTitleBar(frame)) {
+            Add(ItemKind::TitleBar, frame.hwnd, {inside.x, inside.y, inside.cx, sizes_.titleBar},
+                state, DisplayText(frame.text));
+            inside.y += sizes_.titleBar;
+            inside.cy -= sizes_.titleBar;
+        }
+        if (frame.dialog) {
+            Controls(frame, inside);
+            return;
+        }
+        // The client shows with its frame, whatever its own style says: a frame is made with a
+        // client style of 0 as often as not.
+        for (HWND child : win::host::QueryChildren(frame.hwnd)) {
+            auto info = win::host::QueryWindowInfo(child);
+            if (info && info->id == FID_CLIENT)
+                Control(*info, inside);
+        }
+    }
+
+    void Menu(HWND menu)
+    {
+        auto info = win::host::QueryMenu(menu);
+        if (!info)
+            return;
+        const std::vector<win::host::MenuItem> *column = &info->items;
+        int x = 0, y = 0;
+        for (int level = 0; column && !column->empty(); ++level) {
+            int width = sizes_.MenuWidth(*column);
+            int height = static_cast<int>(column->size()) * sizes_.menuItem + 2 * kMenuPad;
+            Add(ItemKind::Menu, menu, {x, y, width, height}).level = level;
+            LONG open =
+                level < static_cast<int>(info->openPath.size()) ? info->openPath[level] : -1;
+            const std::vector<win::host::MenuItem> *next = nullptr;
+            int nextY = y;
+            for (std::size_t i = 0; i < column->size(); ++i) {
+                const win::host::MenuItem &entry = (*column)[i];
+                int itemY = y + kMenuPad + static_cast<int>(i) * sizes_.menuItem;
+                unsigned state = entry.submenu.empty() ? 0 : kSubmenu;
+                if (level == static_cast<int>(info->openPath.size()) &&
+                    static_cast<LONG>(i) == info->highlight)
+                    state |= kSelected;
+                if (static_cast<LONG>(i) == open) {
+                    state |= kOpen;
+                    next = &entry.submenu;
+                    nextY = itemY - kMenuPad;
+                }
+                DisplayItem &item =
+                    Add(ItemKind::MenuItem, menu,
+                        {x + kMenuPad, itemY, width - 2 * kMenuPad, sizes_.menuItem}, state,
+                        DisplayText(entry.text));
+                item.index = static_cast<LONG>(i);
+                item.id = entry.id;
+                item.level = level;
+            }
+            x += width - kMenuPad;
+            y = nextY;
+            column = next;
+        }
+    }
+
+    void ListPopup(HWND list, int width)
+    {
+        auto info = win::host::QueryList(list);
+        if (!info)
+            return;
+        int height = static_cast<int>(info->items.size()) * sizes_.listItem + 2;
+        Add(ItemKind::List, list, {0, 0, width, height});
+        LONG current = CurrentListItem(list);
+        for (std::size_t i = 0; i < info->items.size(); ++i) {
+            unsigned state = static_cast<LONG>(i) == current ? kSelected : 0;
+            Add(ItemKind::ListItem, list,
+                {1, 1 + static_cast<int>(i) * sizes_.listItem, width - 2, sizes_.listItem}, state,
+                DisplayText(info->items[i]))
+                .index = static_cast<LONG>(i);
+        }
+    }
+
+  private:
+    DisplayItem &Add(ItemKind kind, HWND hwnd, Rect rect, unsigned state = 0, std::string text = {})
+    {
+        DisplayItem item;
+        item.kind = kind;
+        item.hwnd = hwnd;
+        item.rect = rect;
+        item.state = state;
+        item.text = std::move(text);
+        items.push_back(std::move(item));
+        return items.back();
+    }
+
+    static bool HasTitleBar(const WindowInfo &frame)
+    {
+        auto flags = win::host::QueryFrameFlags(frame.hwnd);
+        return flags && (*flags & FCF_TITLEBAR);
+    }
+
+    // A child's rectangle in `area`, which shows `parent`: dialog units for a dialog's
+    // controls, pixels otherwise, counted from the lower left.
+    Rect Place(const WindowInfo &parent, const WindowInfo &child, const Rect &area) const
+    {
+        if (parent.dialog) {
+            int top = m_.UnitsToY(parent.cy - child.y - child.cy);
+            return {area.x + m_.UnitsToX(child.x), area.y + top, m_.UnitsToX(child.cx),
+                    m_.UnitsToY(child.cy)};
+        }
+        return {area.x + child.x, area.y + area.cy - child.y - child.cy, child.cx, child.cy};
+    }
+
+    // The visible children of `parent`, group boxes first and then bottom to top, so that what
+    // lies inside a box and what lies on top are painted later.
+    void Controls(const WindowInfo &parent, const Rect &area)
+    {
+        std::vector<WindowInfo> children;
+        for (HWND child : win::host::QueryChildren(parent.hwnd))
+            if (auto info = win::host::QueryWindowInfo(child); info && IsVisible(*info))
+                children.push_back(*info);
+        std::reverse(children.begin(), children.end());
+        std::stable_partition(children.begin(), children.end(), IsGroupBox);
+        for (const WindowInfo &child : children)
+            Control(child, Place(parent, child, area));
+    }
+
+    void Control(const WindowInfo &info, const Rect &rect)
+    {
+        unsigned disabled = (info.style & WS_DISABLED) ? kDisabled : 0;
+        unsigned focused = win::host::QueryFocusWindow() == info.hwnd ? kFocused : 0;
+        std::string text = DisplayText(info.text);
+        if (info.className == WC_CONTAINER) {
+            Container(info, rect);
+        } else if (info.className == WC_NOTEBOOK) {
+            Notebook(info, rect);
+        } else if (info.className == WC_STATIC) {
+            Add(IsGroupBox(info) ? ItemKind::GroupBox : ItemKind::Static, info.hwnd, rect, disabled,
+                text);
+        } else if (info.className == WC_BUTTON) {
+            ULONG kind = Kind(info);
+            if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
+                auto check = win::host::QueryCheckState(info.hwnd);
+                Add(ItemKind::CheckBox, info.hwnd, rect,
+                    disabled | focused | (check && *check == 1 ? kChecked : 0), text);
+            } else {
+                Add(ItemKind::Button, info.hwnd, rect, disabled | focused, text);
+            }
+        } else if (info.className == WC_COMBOBOX) {
+            // The template's height includes the dropped list; the box is one line.
+            auto list = win::host::QueryList(info.hwnd);
+            Rect box = {rect.x, rect.y, rect.cx, std::min(rect.cy, sizes_.dropDown)};
+            Add(ItemKind::DropDown, info.hwnd, box,
+                disabled | focused | (list && list->dropped ? kDropped : 0), text);
+        } else {
+            Add(ItemKind::Client, info.hwnd, rect, disabled, text);
+            Controls(info, rect);
+        }
+    }
+
+    void Container(const WindowInfo &info, const Rect &rect)
+    {
+        Add(ItemKind::Container, info.hwnd, rect);
+        auto records = win::host::QueryContainer(info.hwnd);
+        if (!records)
+            return;
+        int columns = std::max(1, (rect.cx - kCellGap) / (sizes_.cellWidth + kCellGap));
+        // The rows that begin inside the container; the records after them show nowhere.
+        int rows = std::max(0, (rect.cy - kCellGap + sizes_.cellHeight + kCellGap - 1) /
+                                   (sizes_.cellHeight + kCellGap));
+        std::size_t shown =
+            std::min(records->records.size(), static_cast<std::size_t>(rows) * columns);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const win::host::ContainerRecord &record = records->records[i];
+            int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+            Rect cell = {rect.x + kCellGap + column * (sizes_.cellWidth + kCellGap),
+                         rect.y + kCellGap + row * (sizes_.cellHeight + kCellGap), sizes_.cellWidth,
+                         sizes_.cellHeight};
+            unsigned state = static_cast<LONG>(i) == records->selection ? kSelected : 0;
+            DisplayItem &item =
+                Add(ItemKind::Record, info.hwnd, cell, state, DisplayText(record.title));
+            item.text2 = record.icon;
+            item.index = static_cast<LONG>(i);
+            item.id = record.id;
+        }
+    }
+
+    void Notebook(const WindowInfo &info, const Rect &rect)
+    {
+        Add(ItemKind::Notebook, info.hwnd, rect);
+        auto book = win::host::QueryNotebook(info.hwnd);
+        if (!book)
+            return;
+        // The tab of the top page is the major tab at or before it: the pages after a major tab
+        // belong to its section.
+        ULONG topTab = 0;
+        for (const win::host::NotebookPage &page : book->pages) {
+            if (page.style & BKA_MAJOR)
+                topTab = page.id;
+            if (page.id == book->topPage)
+                break;
+        }
+        int x = rect.x + kTabGap;
+        for (const win::host::NotebookPage &page : book->pages) {
+            if (!(page.style & BKA_MAJOR))
+                continue;
+            std::string text = DisplayText(page.tabText);
+            int width = m_.TextWidth(text) + 2 * kTabPad;
+            DisplayItem &tab = Add(ItemKind::Tab, info.hwnd, {x, rect.y, width, sizes_.tab},
+                                   page.id == topTab ? kTop : 0, text);
+            tab.id = page.id;
+            x += width + kTabGap;
+        }
+        Rect page = {rect.x + kPageMargin, rect.y + sizes_.tab + kPageMargin,
+                     rect.cx - 2 * kPageMargin,
+                     rect.cy - sizes_.tab - sizes_.status - 2 * kPageMargin};
+        Add(ItemKind::Page, info.hwnd, page).id = book->topPage;
+        auto top = std::find_if(book->pages.begin(), book->pages.end(),
+                                [&](const auto &p) { return p.id == book->topPage; });
+        if (top != book->pages.end() && top->window) {
+            if (auto window = win::host::QueryWindowInfo(top->window)) {
+                Rect at = {page.x, page.y, m_.UnitsToX(window->cx), m_.UnitsToY(window->cy)};
+                if (!window->dialog)
+                    at = {page.x, page.y, page.cx, page.cy};
+                Add(ItemKind::Client, window->hwnd, at);
+                Controls(*window, at);
+            }
+        }
+        int statusY = rect.y + rect.cy - sizes_.status;
+        int arrows = 2 * sizes_.status;
+        std::string status = top == book->pages.end() ? "" : DisplayText(top->statusText);
+        Add(ItemKind::StatusLine, info.hwnd,
+            {rect.x + kPageMargin, statusY, rect.cx - 2 * kPageMargin - arrows, sizes_.status}, 0,
+            status);
+        bool first = top == book->pages.begin() || top == book->pages.end();
+        bool last = top == book->pages.end() || top + 1 == book->pages.end();
+        for (int i = 0; i < 2; ++i) {
+            DisplayItem &arrow = Add(ItemKind::Arrow, info.hwnd,
+                                     {rect.x + rect.cx - arrows + i * sizes_.status, statusY,
+                                      sizes_.status, sizes_.status},
+                                     (i == 0 ? first : last) ? kDisabled : 0);
+            arrow.index = i;
+            if (!(arrow.state & kDisabled))
+                arrow.id = (top + (i == 0 ? -1 : 1))->id;
+        }
+    }
+
+    const TextMetrics &m_;
+    LayoutSizes sizes_;
+};
+
+} // namespace
+
+std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics)
+{
+    Builder builder(metrics);
+    auto info = win::host::QueryWindowInfo(topLevel);
+    if (!info)
+        return {};
+    if (info->className == WC_MENU)
+        builder.Menu(topLevel);
+    else
+        builder.Frame(*info, size);
+    return std::move(builder.items);
+}
+
+std::vector<DisplayItem> BuildListPopup(HWND list, int width, const TextMetrics &metrics)
+{
+    Builder builder(metrics);
+    builder.ListPopup(list, width);
+    return std::move(builder.items);
+}
+
+LONG CurrentListItem(HWND list)
+{
+    auto info = win::host::QueryList(list);
+    if (!info)
+        return LIT_NONE;
+    if (info->selection != LIT_NONE)
+        return info->selection;
+    auto shown = std::find(info->items.begin(), info->items.end(),
+                           win::host::QueryWindowInfo(list)->text);
+    return shown == info->items.end() ? LIT_NONE : static_cast<LONG>(shown - info->items.begin());
+}
+
+int ListPopupHeight(HWND list, const TextMetrics &metrics)
+{
+    auto info = win::host::QueryList(list);
+    return (info ? static_cast<int>(info->items.size()) : 0) * LayoutSizes(metrics).listItem + 2;
+}
+
+Size PreferredSize(HWND topLevel, const TextMetrics &metrics)
+{
+    auto info = win::host::QueryWindowInfo(topLevel);
+    if (!info)
+        return {};
+    if (info->className == WC_MENU) {
+        // The menu with every open submenu: the union of what its items cover.
+        Size size;
+        for (const DisplayItem &item : BuildWindowList(topLevel, {}, metrics)) {
+            size.cx = std::max(size.cx, item.rect.x + item.rect.cx);
+            size.cy = std::max(size.cy, item.rect.y + item.rect.cy);
+        }
+        return size;
+    }
+    return LayoutSizes(metrics).FrameSize(*info);
+}
+
+const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y)
+{
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->rect.Contains(x, y))
+            return &*it;
+    return nullptr;
+}
+
+} // namespace screen

@@ -1,0 +1,71 @@
+// The screen: every visible top-level window of the window system shown through a backend,
+// painted from the model, and the user's input, as the backend delivers it, turned into what the
+// controls do. Host-only (C++); the window system never links it. A program that shows its
+// windows keeps one Screen while it runs, over the backend it opened.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/backend.h"
+#include "screen/display_item.h"
+#include "screen/input.h"
+#include "win/display_driver.h"
+
+namespace screen {
+
+class Screen final : public win::host::DisplayDriver {
+  public:
+    // Registers itself with the window system and shows the windows there are.
+    explicit Screen(std::unique_ptr<Backend> backend);
+    // Unregisters and puts every window away.
+    ~Screen() override;
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+
+    Backend &GetBackend() const;
+
+    // The descriptor to wait on for input, -1 when input comes only by calls.
+    int EventFd() const;
+    // Handles the input that came without waiting for more; then brings the windows in line
+    // with the model and repaints what changed. What the window system tells the screen between
+    // two calls shows at the next.
+    void ProcessEvents();
+    // The backend's window system went away: nothing shows any more, and the program is to end.
+    bool ConnectionLost() const;
+
+    // The frame that shows the desktop: it fills the screen and lies below every other window.
+    void SetDesktopWindow(HWND frame);
+
+    // A picture of a top-level window (or of a dropped list's pop-up) as it is painted now.
+    bool WritePicture(HWND topLevel, const std::filesystem::path &png, std::string &error) const;
+    // What is painted in a top-level window (or in a dropped list's pop-up, by the list).
+    std::vector<DisplayItem> DisplayList(HWND topLevel) const;
+
+    // ---- Input, from the backend ----
+    void Pointer(const PointerEvent &event);
+    void Key(const KeyEvent &event);
+    // The keyboard as it is now, after input went elsewhere for a while.
+    void ResyncKeys(const std::vector<KeyboardKey> &keyboard);
+    // The window was given another size from outside (the user, a window manager).
+    void Resized(HWND hwnd, Size size);
+    // The user closed the window from outside: the frame closes as the platform closes it.
+    void CloseRequested(HWND hwnd);
+
+    // win::host::DisplayDriver
+    void WindowCreated(HWND hwnd) override;
+    void WindowDestroyed(HWND hwnd) override;
+    void WindowPlaced(HWND hwnd) override;
+    void ZOrderChanged(HWND parent) override;
+    void ActivationChanged(HWND active, HWND focus) override;
+    void LookChanged(HWND hwnd) override;
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace screen

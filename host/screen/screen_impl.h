@@ -1,0 +1,110 @@
+// The screen's state: one surface per window shown, and the input in flight. Internal to the
+// screen layer.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "screen/display_list.h"
+#include "screen/display_list_files.h"
+#include "screen/screen.h"
+#include "screen/text_metrics.h"
+#include "win/win_host.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace screen {
+
+// A window of the backend that shows one window of the model: a top-level window, or the pop-up
+// of a dropped list (keyed by the list's handle).
+struct Surface {
+    HWND hwnd = 0;
+    WindowRole role = WindowRole::Frame;
+    cairo_surface_t *cairo = nullptr; // the backend's
+    int x = 0, y = 0; // where a pop-up or a dragged frame lies on the screen
+    Size size;        // what the window has now
+    Size preferred;   // what was last asked for
+    bool shown = false;
+    bool fresh = true; // nothing painted yet, or the surface is new
+    std::string title;
+    std::vector<DisplayItem> painted;
+
+    bool Popup() const { return role == WindowRole::Menu || role == WindowRole::List; }
+};
+
+struct Screen::Impl {
+    explicit Impl(std::unique_ptr<Backend> b) : backend(std::move(b)) {}
+    ~Impl();
+
+    std::unique_ptr<Backend> backend;
+    TextMetrics metrics;
+    std::optional<DisplayListFiles> listFiles = DisplayListFiles::FromEnvironment();
+
+    std::map<HWND, Surface> surfaces;
+    std::set<HWND> gone; // destroyed, though the record may still be in the tree
+    HWND desktop = 0;
+    int cascade = 0;
+    std::vector<HWND> stacking; // top first
+    HWND active = 0;            // what the backend was last told
+    bool needsSync = true;
+    bool processing = false;
+
+    // Input in flight.
+    std::set<unsigned> keysDown;     // physical keys
+    std::map<LONG, int> virtualDown; // how many keys hold each virtual key down
+    HWND pressedCheckBox = 0;
+    struct Click {
+        HWND container = 0;
+        LONG index = -1;
+        unsigned long time = 0;
+    } lastClick;
+    // A frame dragged by its title bar, where there is no window manager to move it.
+    struct Drag {
+        HWND frame = 0;
+        int dx = 0, dy = 0; // the pointer within the window
+    } drag;
+    Point menuAt = {100, 100}; // where the next menu opens, on the screen
+
+    // ---- Surfaces (surfaces.cpp) ----
+    // Brings the backend's windows in line with the model: made, shown, put away, titled,
+    // stacked and repainted where what they show changed.
+    void Sync();
+    Surface *Find(HWND hwnd);
+    void DestroySurface(HWND hwnd);
+    void Resized(Surface &surface, Size size);
+
+    // ---- Input (pointer_input.cpp, key_input.cpp, control_keys.cpp) ----
+    void OnPointer(const PointerEvent &event);
+    void OnKey(const KeyEvent &event);
+    void ResyncKeys(const std::vector<KeyboardKey> &keyboard);
+    bool AnyPopup() const;
+    // Puts away every dropped list and pop-up menu, as a click elsewhere or Escape does.
+    void DismissPopups();
+
+  private:
+    Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where);
+    void Place(Surface &surface, const win::host::WindowInfo &info);
+    void KeepOnScreen(Surface &surface);
+    void UpdateTitle(Surface &surface, const std::string &text);
+    void Repaint(Surface &surface, std::vector<DisplayItem> items);
+    void ShapeToMenus(Surface &surface, const std::vector<DisplayItem> &items);
+    void SyncLists(const std::set<HWND> &dropped);
+    void Restack(const std::vector<HWND> &order);
+    void OnButtonPress(const PointerEvent &event);
+    void OnButtonRelease(const PointerEvent &event);
+    void OnMotion(const PointerEvent &event);
+    void ActivateFor(HWND topLevel, const DisplayItem &hit);
+    void PressInFrame(const PointerEvent &event, const DisplayItem &hit);
+    void PressInPopup(const DisplayItem &hit);
+    HWND FocusedContainer() const;
+    void ListKey(HWND list, LONG vkey);
+    void MenuKey(HWND menu, LONG vkey);
+    void ContainerKey(HWND container, LONG vkey, bool repeat);
+    void ControlKey(HWND focus, LONG vkey, bool repeat);
+};
+
+} // namespace screen

@@ -1,0 +1,213 @@
+// The X windows that show the screen's windows: made, placed, stacked, titled, and showing what
+// the screen layer painted on their pixmaps.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <cairo-xlib.h>
+
+#include "x11drv/x11_state.h"
+
+namespace x11drv {
+
+using screen::WindowRole;
+
+XSurface *Driver::Impl::Find(HWND hwnd)
+{
+    auto it = surfaces.find(hwnd);
+    return it == surfaces.end() ? nullptr : &it->second;
+}
+
+HWND Driver::Impl::HwndOf(Window window) const
+{
+    auto it = byWindow.find(window);
+    return it == byWindow.end() ? 0 : it->second;
+}
+
+void Driver::Impl::FreePixmap(XSurface &surface)
+{
+    if (surface.cairo)
+        cairo_surface_destroy(surface.cairo);
+    if (surface.pixmap)
+        XFreePixmap(display, surface.pixmap);
+    surface.cairo = nullptr;
+    surface.pixmap = 0;
+}
+
+void Driver::Impl::FocusActive()
+{
+    XSurface *surface = Find(active);
+    if (windowManager || !surface || !surface->viewable || surface->window == focused)
+        return;
+    XSetInputFocus(display, surface->window, RevertToParent, CurrentTime);
+    focused = surface->window;
+}
+
+void Driver::Create(HWND hwnd, WindowRole role, screen::Rect where)
+{
+    Impl &d = *impl_;
+    bool popup = role == WindowRole::Menu || role == WindowRole::List;
+    XSurface &surface = d.surfaces[hwnd];
+    surface.role = role;
+    XSetWindowAttributes attributes{};
+    // No background: the window is always covered from the pixmap, so the server never
+    // clears it first and nothing flickers.
+    attributes.background_pixmap = None;
+    attributes.override_redirect = popup;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                            KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+    surface.window = XCreateWindow(d.display, d.root, where.x, where.y, where.cx, where.cy, 0,
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);
+    d.byWindow[surface.window] = hwnd;
+    unsigned long handle = hwnd;
+    XChangeProperty(d.display, surface.window, d.atoms.hwnd, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char *>(&handle), 1);
+    if (popup)
+        return;
+    XSetWMProtocols(d.display, surface.window, &d.atoms.wmDeleteWindow, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = where.x;
+    hints.y = where.y;
+    XSetWMNormalHints(d.display, surface.window, &hints);
+    if (role == WindowRole::Desktop)
+        XChangeProperty(d.display, surface.window, d.atoms.windowType, XA_ATOM, 32,
+                        PropModeReplace,
+                        reinterpret_cast<unsigned char *>(&d.atoms.windowTypeDesktop), 1);
+}
+
+void Driver::Destroy(HWND hwnd)
+{
+    Impl &d = *impl_;
+    XSurface *surface = d.Find(hwnd);
+    if (!surface)
+        return;
+    d.FreePixmap(*surface);
+    d.byWindow.erase(surface->window);
+    if (d.focused == surface->window)
+        d.focused = 0;
+    XDestroyWindow(d.display, surface->window);
+    d.surfaces.erase(hwnd);
+    bool popups = false;
+    for (const auto &[other, s] : d.surfaces)
+        popups = popups || s.role == WindowRole::Menu || s.role == WindowRole::List;
+    if (d.grabbed && !popups) {
+        XUngrabPointer(d.display, CurrentTime);
+        d.grabbed = false;
+    }
+    // Gone from the screen at once, even if the program handles no events for a while.
+    XFlush(d.display);
+}
+
+void Driver::Show(HWND hwnd)
+{
+    if (XSurface *surface = impl_->Find(hwnd))
+        XMapWindow(impl_->display, surface->window);
+}
+
+void Driver::Move(HWND hwnd, int x, int y)
+{
+    if (XSurface *surface = impl_->Find(hwnd))
+        XMoveWindow(impl_->display, surface->window, x, y);
+}
+
+void Driver::SetSize(HWND hwnd, screen::Size size)
+{
+    if (XSurface *surface = impl_->Find(hwnd))
+        XResizeWindow(impl_->display, surface->window, size.cx, size.cy);
+}
+
+cairo_surface_t *Driver::NewSurface(HWND hwnd, screen::Size size)
+{
+    Impl &d = *impl_;
+    XSurface *surface = d.Find(hwnd);
+    if (!surface)
+        return nullptr;
+    d.FreePixmap(*surface);
+    surface->pixmap = XCreatePixmap(d.display, surface->window, size.cx, size.cy,
+                                    DefaultDepth(d.display, d.screen));
+    surface->cairo = cairo_xlib_surface_create(d.display, surface->pixmap,
+                                               DefaultVisual(d.display, d.screen), size.cx, size.cy);
+    surface->presented = false;
+    return surface->cairo;
+}
+
+void Driver::Present(HWND hwnd, const std::vector<screen::Rect> &damage)
+{
+    Impl &d = *impl_;
+    XSurface *surface = d.Find(hwnd);
+    if (!surface)
+        return;
+    GC gc = DefaultGC(d.display, d.screen);
+    for (const screen::Rect &r : damage)
+        XCopyArea(d.display, surface->pixmap, surface->window, gc, r.x, r.y, r.cx, r.cy, r.x, r.y);
+    surface->presented = true;
+}
+
+void Driver::ShapeTo(HWND hwnd, const std::vector<screen::Rect> &parts)
+{
+    XSurface *surface = impl_->Find(hwnd);
+    if (!surface)
+        return;
+    std::vector<XRectangle> rectangles;
+    for (const screen::Rect &r : parts)
+        rectangles.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
+                              static_cast<unsigned short>(r.cx), static_cast<unsigned short>(r.cy)});
+    XShapeCombineRectangles(impl_->display, surface->window, ShapeBounding, 0, 0,
+                            rectangles.data(), static_cast<int>(rectangles.size()), ShapeSet,
+                            Unsorted);
+}
+
+void Driver::SetTitle(HWND hwnd, const std::string &utf8)
+{
+    Impl &d = *impl_;
+    XSurface *surface = d.Find(hwnd);
+    if (!surface)
+        return;
+    auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
+    int length = static_cast<int>(utf8.size());
+    XChangeProperty(d.display, surface->window, d.atoms.netWmName, d.atoms.utf8String, 8,
+                    PropModeReplace, bytes, length);
+    XChangeProperty(d.display, surface->window, XA_WM_NAME, d.atoms.utf8String, 8,
+                    PropModeReplace, bytes, length);
+}
+
+void Driver::Restack(const std::vector<HWND> &topFirst)
+{
+    std::vector<Window> windows;
+    for (HWND hwnd : topFirst)
+        if (XSurface *surface = impl_->Find(hwnd))
+            windows.push_back(surface->window);
+    XRestackWindows(impl_->display, windows.data(), static_cast<int>(windows.size()));
+}
+
+void Driver::Activate(HWND frame)
+{
+    impl_->active = frame;
+    impl_->FocusActive();
+}
+
+void Driver::Clicked(HWND frame, unsigned long time)
+{
+    // A click gives its frame the keyboard, also when another program took it meanwhile.
+    Impl &d = *impl_;
+    XSurface *surface = d.Find(frame);
+    if (d.windowManager || !surface)
+        return;
+    XSetInputFocus(d.display, surface->window, RevertToParent, time);
+    d.focused = surface->window;
+}
+
+screen::Point Driver::ToScreen(HWND hwnd, screen::Point at) const
+{
+    XSurface *surface = impl_->Find(hwnd);
+    if (!surface)
+        return at;
+    screen::Point out;
+    Window child = 0;
+    XTranslateCoordinates(impl_->display, surface->window, impl_->root, at.x, at.y, &out.x,
+                          &out.y, &child);
+    return out;
+}
+
+} // namespace x11drv

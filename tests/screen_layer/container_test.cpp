@@ -1,0 +1,317 @@
+// A folder window on the screen: its records drawn as icons, clicked, double-clicked, opened
+// with Enter, and their pop-up menu.
+#include <gtest/gtest.h>
+
+#include "headless_session.h"
+#include "screen/layout_sizes.h"
+
+namespace {
+
+using screen::DisplayItem;
+using screen::ItemKind;
+
+// What the frame, the container's owner, heard.
+struct Heard {
+    USHORT code = 0; // CN_* for WM_CONTROL, 0 for WM_COMMAND
+    ULONG record = 0;
+    ULONG byKey = 0;
+    USHORT command = 0;
+};
+std::vector<Heard> g_heard;
+PFNWP g_frameProc = nullptr;
+bool g_closeOnEnter = false;
+
+const std::vector<win::host::MenuItem> kMenu = {
+    {10, "Open", {}},
+    {0, "Open as", {{21, "Settings", {}}, {22, "Program", {}}}},
+    {30, "Delete", {}},
+};
+
+MRESULT ListeningFrame(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CONTROL) {
+        const auto *notify = static_cast<const NOTIFYRECORDENTER *>(mp2);
+        g_heard.push_back({SHORT2FROMMP(mp1), notify->ulRecordId, notify->fKey, 0});
+        if (SHORT2FROMMP(mp1) == CN_CONTEXTMENU)
+            win::host::PopupMenu(hwnd, kMenu);
+        if (SHORT2FROMMP(mp1) == CN_ENTER && g_closeOnEnter) {
+            // As the class closes the folder window it was opened from.
+            WinSendMsg(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        }
+    } else if (msg == WM_COMMAND) {
+        g_heard.push_back({0, 0, 0, SHORT1FROMMP(mp1)});
+    }
+    return g_frameProc(hwnd, msg, mp1, mp2);
+}
+
+class FolderOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        g_heard.clear();
+        g_closeOnEnter = false;
+        hab = WinInitialize(0);
+        ULONG flags = FCF_TITLEBAR;
+        frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Folder", 0, 0,
+                                   0, &container);
+        ASSERT_NE(frame, 0u);
+        g_frameProc = WinSubclassWindow(frame, ListeningFrame);
+        ASSERT_NE(g_frameProc, nullptr);
+        ASSERT_TRUE(win::host::SetContainerRecords(
+            container,
+            {{101, "Tessik", "program"}, {102, "Letters", "folder"}, {103, "Notes", "object"}}));
+        ASSERT_TRUE(x.Holds([&] { return Record(2).has_value(); }));
+    }
+    void TearDown() override { WinTerminate(hab); }
+
+    std::optional<DisplayItem> Record(LONG index)
+    {
+        return x.FindItem(frame, [&](const DisplayItem &i) {
+            return i.kind == ItemKind::Record && i.index == index;
+        });
+    }
+    screen::Point At(LONG index) { return x.ScreenPoint(frame, *Record(index)); }
+    LONG Selection() { return win::host::QueryContainer(container)->selection; }
+    HWND Menu()
+    {
+        for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
+            if (win::host::QueryWindowInfo(hwnd)->className == WC_MENU)
+                return hwnd;
+        return 0;
+    }
+    std::optional<DisplayItem> MenuItem(HWND menu, const std::string &text)
+    {
+        return x.FindItem(menu, [&](const DisplayItem &i) {
+            return i.kind == ItemKind::MenuItem && i.text == text;
+        });
+    }
+
+    wpt::HeadlessSession x;
+    HAB hab = 0;
+    HWND frame = 0, container = 0;
+};
+
+TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
+{
+    EXPECT_EQ(Record(0)->text, "Tessik");
+    EXPECT_EQ(Record(0)->text2, "program");
+    EXPECT_EQ(Record(1)->text2, "folder");
+    EXPECT_EQ(Record(2)->id, 103u);
+    // The icon is drawn: the middle of its square is not the container's white.
+    const DisplayItem folder = *Record(1);
+    EXPECT_NE(x.backend->Pixel(frame, folder.rect.x + folder.rect.cx / 2,
+                               folder.rect.y + 2 + screen::kIconSize / 2),
+              0xFFFFFFu);
+}
+
+TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
+{
+    for (ULONG count : {30u, 200u}) {
+        std::vector<win::host::ContainerRecord> many;
+        for (ULONG id = 1; id <= count; ++id)
+            many.push_back({id, "Object " + std::to_string(id), "object"});
+        ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+        x.Settle();
+        auto window = x.backend->Placed(frame);
+        ASSERT_TRUE(window);
+        int screenHeight = x.backend->ScreenSize().cy;
+        EXPECT_LE(window->cy, screenHeight) << count;
+        if (count == 30) {
+            ASSERT_TRUE(Record(count - 1));
+            const DisplayItem last = *Record(count - 1);
+            EXPECT_LE(last.rect.y + last.rect.cy, window->cy) << "the last record shows";
+            continue;
+        }
+        EXPECT_EQ(window->cy, screenHeight) << count;
+        // What is out of sight is not painted: the records drawn are those of the rows that
+        // begin in the window.
+        LONG drawn = 0;
+        while (Record(drawn))
+            ++drawn;
+        EXPECT_GT(drawn, 30);
+        EXPECT_LT(drawn, 200);
+        const DisplayItem last = *Record(drawn - 1);
+        const screen::Rect all = x.FindItem(frame, [](const DisplayItem &i) {
+                                      return i.kind == ItemKind::Container;
+                                  })->rect;
+        EXPECT_LT(last.rect.y, all.y + all.cy);
+        EXPECT_GE(last.rect.y + last.rect.cy + screen::kCellGap, all.y + all.cy)
+            << "the next row would begin below the container";
+    }
+}
+
+TEST_F(FolderOnScreen, AClickSelectsAndOnlyADoubleClickOpens)
+{
+    const struct {
+        const char *name;
+        LONG second;                 // the record of the second click
+        unsigned long secondDelayMs; // after the first, by the server's clock
+        bool opens;
+    } cases[] = {
+        {"double-click", 1, 40, true},
+        {"two clicks too far apart", 1, 700, false},
+        {"two clicks on two records", 2, 40, false},
+    };
+    for (const auto &c : cases) {
+        // A click on another record, long after the clicks of an earlier case.
+        x.Click(At(0), 1, 600);
+        x.Settle();
+        g_heard.clear();
+        x.Click(At(1));
+        x.Click(At(c.second), 1, c.secondDelayMs);
+        x.Settle();
+        if (c.opens) {
+            ASSERT_EQ(g_heard.size(), 1u) << c.name;
+            EXPECT_EQ(g_heard[0].code, CN_ENTER) << c.name;
+            EXPECT_EQ(g_heard[0].record, 102u) << c.name;
+            EXPECT_EQ(g_heard[0].byKey, 0u) << c.name;
+        } else {
+            EXPECT_TRUE(g_heard.empty()) << c.name;
+        }
+        EXPECT_EQ(Selection(), c.second) << c.name;
+    }
+}
+
+TEST_F(FolderOnScreen, EnterOpensTheSelectedRecord)
+{
+    x.Click(At(2));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Press(VK_NEWLINE);
+    ASSERT_TRUE(x.Holds([&] { return !g_heard.empty(); }));
+    EXPECT_EQ(g_heard[0].code, CN_ENTER);
+    EXPECT_EQ(g_heard[0].record, 103u);
+    EXPECT_EQ(g_heard[0].byKey, 1u);
+}
+
+TEST_F(FolderOnScreen, ArrowKeysMoveTheSelectionThroughRowsAndColumns)
+{
+    std::vector<win::host::ContainerRecord> many;
+    for (ULONG id = 1; id <= 12; ++id)
+        many.push_back({id, "Object " + std::to_string(id), "object"});
+    ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+    ASSERT_TRUE(x.Holds([&] { return Record(11).has_value(); }));
+    LONG columns = 0;
+    while (Record(columns) && Record(columns)->rect.y == Record(0)->rect.y)
+        ++columns;
+    ASSERT_GT(columns, 1);
+    ASSERT_LT(columns, 12) << "more than one row";
+    x.Click(At(0));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 0; }));
+
+    const struct {
+        const char *name;
+        LONG vkey;
+        LONG selection;
+    } steps[] = {
+        {"Right", VK_RIGHT, 1}, {"Down", VK_DOWN, 1 + columns}, {"Left", VK_LEFT, columns},
+        {"Up", VK_UP, 0},       {"Left", VK_LEFT, 0},          {"Up", VK_UP, 0},
+    };
+    for (const auto &step : steps) {
+        x.Press(step.vkey);
+        EXPECT_EQ(Selection(), step.selection) << step.name << " to " << step.selection;
+    }
+    EXPECT_TRUE(g_heard.empty()) << "moving opens nothing";
+}
+
+TEST_F(FolderOnScreen, ADoubleClickThatClosesTheFolderWindowLeavesNothingBehind)
+{
+    g_closeOnEnter = true;
+    x.Click(At(0));
+    x.Click(At(0), 1, 40);
+    ASSERT_TRUE(x.Holds([&] { return !WinIsWindow(hab, frame); }));
+    EXPECT_FALSE(x.backend->Placed(frame));
+    EXPECT_TRUE(x.screen->DisplayList(frame).empty());
+}
+
+TEST_F(FolderOnScreen, TheRightButtonOpensTheMenuAndAPickIsACommand)
+{
+    x.Click(At(1), 3);
+    ASSERT_TRUE(x.Holds([&] { return Menu() && MenuItem(Menu(), "Open as"); }));
+    HWND menu = Menu();
+    ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0].code, CN_CONTEXTMENU);
+    EXPECT_EQ(g_heard[0].record, 102u);
+    EXPECT_EQ(Selection(), 1);
+    EXPECT_TRUE(x.backend->Placed(menu));
+
+    x.Click(x.ScreenPoint(menu, *MenuItem(menu, "Open as")));
+    ASSERT_TRUE(x.Holds([&] { return MenuItem(menu, "Program").has_value(); }));
+    EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{1});
+    // Only the two columns show: nothing is painted beside the shorter one.
+    EXPECT_EQ(x.backend->Shape(menu).size(), 2u);
+    x.Click(x.ScreenPoint(menu, *MenuItem(menu, "Program")));
+    ASSERT_TRUE(x.Holds([&] { return g_heard.size() == 2; }));
+    EXPECT_EQ(g_heard[1].command, 22);
+    EXPECT_FALSE(WinIsWindow(hab, menu));
+    EXPECT_FALSE(x.backend->Placed(menu));
+}
+
+TEST_F(FolderOnScreen, EscapeOrAClickElsewherePutsTheMenuAway)
+{
+    for (bool escape : {true, false}) {
+        x.Click(At(0), 3);
+        ASSERT_TRUE(x.Holds([&] { return Menu() != 0 && x.backend->Placed(Menu()); }));
+        HWND menu = Menu();
+        if (escape)
+            x.Press(VK_ESC);
+        else
+            x.Click({1000, 740}); // the bare screen
+        EXPECT_TRUE(x.Holds([&] { return !WinIsWindow(hab, menu); }))
+            << (escape ? "Escape" : "a click elsewhere");
+    }
+    for (const Heard &heard : g_heard)
+        EXPECT_EQ(heard.code, CN_CONTEXTMENU) << "and no command";
+}
+
+TEST_F(FolderOnScreen, ShiftF10AsksForTheMenuOfTheSelectedRecord)
+{
+    x.Click(At(2));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Key(VK_SHIFT, true);
+    x.Press(VK_F10);
+    x.Key(VK_SHIFT, false);
+    ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
+    ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0].code, CN_CONTEXTMENU);
+    EXPECT_EQ(g_heard[0].record, 103u);
+    EXPECT_EQ(g_heard[0].byKey, 1u);
+}
+
+TEST_F(FolderOnScreen, F10WithoutShiftAsksForNoMenu)
+{
+    x.Click(At(2));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Press(VK_F10);
+    EXPECT_EQ(Menu(), 0u);
+    EXPECT_TRUE(g_heard.empty()) << "the frame heard " << g_heard.size() << " notifications";
+}
+
+TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
+{
+    x.Click(At(0));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 0; }));
+    x.Press(VK_CONTEXTMENU);
+    ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
+    HWND menu = Menu();
+    // Down twice, Up: "Open as"; Right opens its submenu on "Settings", Left closes it again.
+    for (LONG vkey : {VK_DOWN, VK_DOWN, VK_UP, VK_DOWN})
+        x.Press(vkey);
+    ASSERT_TRUE(x.Holds([&] { return win::host::QueryMenu(menu)->highlight == 1; }));
+    EXPECT_TRUE(x.Holds([&] { return MenuItem(menu, "Open as")->state & screen::kSelected; }));
+    x.Press(VK_RIGHT);
+    ASSERT_TRUE(x.Holds([&] { return MenuItem(menu, "Settings").has_value(); }));
+    EXPECT_EQ(win::host::QueryMenu(menu)->openPath, std::vector<LONG>{1});
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 0);
+    x.Press(VK_LEFT);
+    ASSERT_TRUE(x.Holds([&] { return !MenuItem(menu, "Settings").has_value(); }));
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 1);
+    // Enter opens the submenu too; Down and Enter pick "Program".
+    for (LONG vkey : {VK_NEWLINE, VK_DOWN, VK_ENTER})
+        x.Press(vkey);
+    ASSERT_TRUE(x.Holds([&] { return !WinIsWindow(hab, menu); }));
+    ASSERT_EQ(g_heard.size(), 2u);
+    EXPECT_EQ(g_heard[1].command, 22);
+}
+
+} // namespace
