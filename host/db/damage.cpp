@@ -4,12 +4,13 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace db {
 namespace {
 
-// A file by its name; a database of no file (in memory) is its connection's alone.
+// A file by its name; a database in memory is its connection's alone.
 using FileKey = std::pair<std::string, const sqlite3 *>;
 
 struct Registry {
@@ -31,10 +32,19 @@ std::string FileOf(sqlite3 *db)
     return file ? file : "";
 }
 
+// A database of no file, or a copy of a file's bytes in memory, which SQLite names after no file.
+bool InMemory(sqlite3 *db, const std::string &file)
+{
+    sqlite3_vfs *vfs = nullptr;
+    return file.empty() ||
+           sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK ||
+           !vfs || std::string_view(vfs->zName) == "memdb";
+}
+
 FileKey KeyOf(sqlite3 *db)
 {
     std::string file = FileOf(db);
-    const sqlite3 *own = file.empty() ? db : nullptr;
+    const sqlite3 *own = InMemory(db, file) ? db : nullptr;
     return {std::move(file), own};
 }
 
