@@ -114,28 +114,33 @@ std::optional<std::string> NoFileForADesktop(const std::filesystem::path &file)
 }
 
 // A database is a whole number of pages; a file cut short is not.
-std::optional<std::string> CutShort(const std::filesystem::path &file, std::int64_t pageSize)
+std::optional<std::string> CutShort(std::uintmax_t size, std::int64_t pageSize)
 {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || pageSize <= 0 || size % static_cast<std::uintmax_t>(pageSize) == 0)
+    if (pageSize <= 0 || size % static_cast<std::uintmax_t>(pageSize) == 0)
         return std::nullopt;
     return "the file was cut short: " + std::to_string(size) + " bytes are no whole number of " +
            std::to_string(pageSize) + "-byte pages";
 }
 
-// The page size the database file's header gives, read from the file itself so that a file
-// refused for its size is not opened; nothing for a file that is no database.
-std::optional<std::int64_t> HeaderPageSize(const std::filesystem::path &file)
+// The page size a database's header gives; nothing for bytes that are no database.
+std::optional<std::int64_t> PageSizeOf(std::string_view header)
 {
     constexpr std::string_view kMagic{"SQLite format 3\0", 16};
-    std::ifstream in(file, std::ios::binary);
-    char header[18] = {};
-    if (!in.read(header, sizeof header) || std::string_view(header, kMagic.size()) != kMagic)
+    if (header.size() < kMagic.size() + 2 || !header.starts_with(kMagic))
         return std::nullopt;
     auto size = static_cast<std::int64_t>(static_cast<unsigned char>(header[16]) << 8 |
                                           static_cast<unsigned char>(header[17]));
     return size == 1 ? 65536 : size; // 65536 does not fit the field
+}
+
+// The page size the database file's header gives, read from the file itself so that a file
+// refused for its size is not opened.
+std::optional<std::int64_t> HeaderPageSize(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char header[18] = {};
+    in.read(header, sizeof header);
+    return PageSizeOf(std::string_view(header, static_cast<std::size_t>(in.gcount())));
 }
 
 } // namespace
@@ -147,15 +152,19 @@ std::string DamagedDesktop(const std::filesystem::path &file, const std::string 
            "made by `wpdesk backup` with `wpdesk restore FILE`";
 }
 
-FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
-                           std::optional<db::Connection> *opened)
+namespace
 {
-    if (auto refusal = NoFileForADesktop(file)) {
+
+// Looks at the desktop file `file`, or at a copy of its bytes in memory when there is `copy`.
+FileCheck Check(const std::filesystem::path &file, const std::span<const std::byte> *copy,
+                std::string &error, std::optional<db::Connection> *opened)
+{
+    if (auto refusal = copy ? std::nullopt : NoFileForADesktop(file)) {
         error = *refusal;
         return FileCheck::kRefused;
     }
     std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
+    auto size = copy ? copy->size() : std::filesystem::file_size(file, ec);
     if (ec == std::errc::no_such_file_or_directory || (!ec && size == 0))
         return FileCheck::kEmpty;
     if (ec) {
@@ -163,16 +172,20 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
         return FileCheck::kRefused;
     }
 
-    if (auto pageSize = HeaderPageSize(file)) {
-        if (auto cut = CutShort(file, *pageSize)) {
+    auto pageSize = copy ? PageSizeOf(std::string_view(
+                               reinterpret_cast<const char *>(copy->data()), copy->size()))
+                         : HeaderPageSize(file);
+    if (pageSize) {
+        if (auto cut = CutShort(size, *pageSize)) {
             error = DamagedDesktop(file, *cut);
             return FileCheck::kDamaged;
         }
     }
     std::string why;
     int code = SQLITE_OK;
-    auto conn = opened ? db::Connection::OpenUnchanged(file.string(), &why, &code)
-                       : db::Connection::OpenReadOnly(file.string(), &why, &code);
+    auto conn = copy     ? db::Connection::OpenCopy(file.string(), *copy, &why, &code)
+                : opened ? db::Connection::OpenUnchanged(file.string(), &why, &code)
+                         : db::Connection::OpenReadOnly(file.string(), &why, &code);
     if (!conn)
         why = why.substr(file.string().size() + 2); // without the leading "FILE: "
     auto mark = conn ? ReadMark(*conn, code, why) : std::nullopt;
@@ -197,6 +210,20 @@ FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error
     return FileCheck::kDesktop;
 }
 
+} // namespace
+
+FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
+                           std::optional<db::Connection> *opened)
+{
+    return Check(file, nullptr, error, opened);
+}
+
+FileCheck CheckDesktopCopy(const std::filesystem::path &file, std::span<const std::byte> bytes,
+                           std::string &error, std::optional<db::Connection> &opened)
+{
+    return Check(file, &bytes, error, &opened);
+}
+
 std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &file,
                                                    std::string &error)
 {
@@ -209,7 +236,9 @@ std::optional<std::vector<std::string>> FindDamage(const std::filesystem::path &
     if (!conn)
         return std::nullopt;
     std::vector<std::string> problems;
-    if (auto cut = CutShort(file, HeaderPageSize(file).value_or(0)))
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (auto cut = ec ? std::nullopt : CutShort(size, HeaderPageSize(file).value_or(0)))
         problems.push_back(*cut);
     auto foreign = ForeignSchemaObjects(*conn, error);
     if (!foreign)

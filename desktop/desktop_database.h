@@ -3,8 +3,10 @@
 // profile and the shell make themselves.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ enum class FileCheck {
 // process then opens the file and reads its log and schema once.
 FileCheck CheckDesktopFile(const std::filesystem::path &file, std::string &error,
                            std::optional<db::Connection> *opened = nullptr);
+
+// Looks at a copy of the bytes of the desktop file `file`, in memory, as CheckDesktopFile looks
+// at the file, leaving the copy's connection in `opened` when it is a desktop: whatever the copy
+// holds, the file is never read nor written.
+FileCheck CheckDesktopCopy(const std::filesystem::path &file, std::span<const std::byte> bytes,
+                           std::string &error, std::optional<db::Connection> &opened);
 
 // Every page, row and index of the desktop read and checked, and every schema object wpdesk did
 // not make named: the problems found, one a line; none for a whole desktop. Nothing, with `error`

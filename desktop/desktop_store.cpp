@@ -121,16 +121,36 @@ std::unique_ptr<DesktopStore> DesktopStore::Open(const std::filesystem::path &di
         conn.reset();
     if (!conn)
         return nullptr;
+    return Serve(directory, std::move(file), std::move(*conn), made, error);
+}
+
+std::unique_ptr<DesktopStore> DesktopStore::OpenCopy(const std::filesystem::path &file,
+                                                     std::span<const std::byte> bytes,
+                                                     std::string &error)
+{
+    std::optional<db::Connection> conn;
+    FileCheck check = CheckDesktopCopy(file, bytes, error, conn);
+    if (check == FileCheck::kEmpty)
+        error = NoDesktop(file.parent_path());
+    if (check != FileCheck::kDesktop || !RefuseForeignSchema(file, *conn, error))
+        return nullptr;
+    return Serve(file.parent_path(), file, std::move(*conn), false, error);
+}
+
+std::unique_ptr<DesktopStore> DesktopStore::Serve(const std::filesystem::path &directory,
+                                                  std::filesystem::path file, db::Connection conn,
+                                                  bool made, std::string &error)
+{
     // The profile and the objects are worked on through the desktop's own connection, so that a
     // command's changes to all of them are committed at once (see BeginChanges).
-    if (!PrfSetUserProfileLocation(file.c_str(), conn->Share(), &error))
+    if (!PrfSetUserProfileLocation(file.c_str(), conn.Share(), &error))
         return nullptr;
-    if (!shell::SetObjectStore(file.c_str(), conn->Share(), &error)) {
+    if (!shell::SetObjectStore(file.c_str(), conn.Share(), &error)) {
         PrfSetUserProfileLocation(nullptr);
         return nullptr;
     }
     return std::unique_ptr<DesktopStore>(
-        new DesktopStore(directory, std::move(file), std::move(*conn), made));
+        new DesktopStore(directory, std::move(file), std::move(conn), made));
 }
 
 bool DesktopStore::Upgrade(std::string &error)

@@ -2,10 +2,12 @@
 // Opening one also makes its database the user profile and the store of desktop objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ class DesktopStore
     static std::unique_ptr<DesktopStore> Open(const std::filesystem::path &directory,
                                               const std::string &classLibrary, bool make,
                                               std::string &error);
+    // Opens a copy of the bytes of the desktop file `file`, in memory, as Open opens the file for
+    // a command that writes, but never makes a desktop: what is read and written stays in the
+    // copy, and neither the file nor its directory is touched.
+    static std::unique_ptr<DesktopStore> OpenCopy(const std::filesystem::path &file,
+                                                  std::span<const std::byte> bytes,
+                                                  std::string &error);
     // The profile and the object store are set for the life of the desktop.
     ~DesktopStore();
     DesktopStore(const DesktopStore &) = delete;
@@ -75,6 +83,10 @@ class DesktopStore
   private:
     DesktopStore(std::filesystem::path directory, std::filesystem::path file, db::Connection conn,
                  bool made);
+    // Makes the opened database `conn` of `file` the user profile and the store of objects.
+    static std::unique_ptr<DesktopStore> Serve(const std::filesystem::path &directory,
+                                               std::filesystem::path file, db::Connection conn,
+                                               bool made, std::string &error);
     // Runs the statement with the folder's name in a transaction of its own; `doing` names it for
     // the error.
     bool WriteFolder(std::string_view statement, const std::string &name, const char *doing,

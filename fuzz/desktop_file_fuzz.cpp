@@ -1,27 +1,21 @@
 // A desktop file as wpdesk finds it in the desktop's directory, damaged in any way: checking it,
-// opening the desktop and listing its classes, folders and objects never crash. A refused file
-// is an answer; so is an opened one.
+// opening the desktop as a command that writes does and listing its classes, folders and objects
+// never crash. A refused file is an answer; so is an opened one. The input is checked and opened
+// as a copy in memory, by the same checks as a file, so that no input costs a trip to the disk.
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <string>
 
-#include "desktop_database.h"
 #include "desktop_store.h"
-#include "scratch_file.h"
 #include "shell/shell_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    fuzz::ClearScratchDir(); // no journal of the last input
-    // A directory of its own for each input: the process remembers a file it found damaged by
-    // its name, and each input is a new file.
-    static unsigned long inputs = 0;
-    std::string directory = "input-" + std::to_string(++inputs);
-    std::filesystem::path file =
-        fuzz::WriteScratchFile((directory + "/desktop.db").c_str(), data, size);
+    static const std::filesystem::path kFile = "desktop/desktop.db";
     std::string error;
-    desktop::CheckDesktopFile(file, error);
     // The class library is never loaded: listing reads the records, it restores no object.
-    auto store = desktop::DesktopStore::Open(file.parent_path(), "wptessik.so", true, error);
+    auto store = desktop::DesktopStore::OpenCopy(kFile, std::as_bytes(std::span(data, size)), error);
     if (store) {
         store->Classes();
         store->Folders();

@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -86,14 +88,42 @@ bool SwitchToLog(Connection &conn, Statement &journal)
     return true;
 }
 
+// Bytes 18 and 19 of a database's header: the file format it is written and read in.
+constexpr std::size_t kFormatBytes = 18;
+constexpr unsigned char kRollbackJournalFormat = 1;
+constexpr unsigned char kWriteAheadLogFormat = 2;
+
+// Makes the in-memory database of `db` a copy of `image`, in memory of SQLite's own that grows as
+// the copy is written. A log cannot be kept in memory: the copy is marked for a rollback journal.
+int LoadImage(sqlite3 *db, std::span<const std::byte> image)
+{
+    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(std::max<std::size_t>(image.size(), 1)));
+    if (!copy)
+        return SQLITE_NOMEM;
+    std::memcpy(copy, image.data(), image.size());
+    for (std::size_t at = kFormatBytes; at < std::min<std::size_t>(image.size(), kFormatBytes + 2); ++at)
+        if (copy[at] == kWriteAheadLogFormat)
+            copy[at] = kRollbackJournalFormat;
+    auto size = static_cast<sqlite3_int64>(image.size());
+    // SQLite frees the copy when the connection closes, and at once when this fails.
+    return sqlite3_deserialize(db, "main", copy, size, size,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+}
+
 } // namespace
 
 void Connection::Close::operator()(sqlite3 *db) const
 {
+    if (db)
+        NoteClosing(db);
     sqlite3_close_v2(db);
 }
 
-Connection::Connection(sqlite3 *db) : db_(db, Close{}) {}
+Connection::Connection(sqlite3 *db) : db_(db, Close{})
+{
+    if (db)
+        NoteOpened(db);
+}
 
 Connection Connection::Share() const
 {
@@ -103,7 +133,8 @@ Connection Connection::Share() const
 }
 
 std::optional<Connection> Connection::OpenFile(const std::string &path, const std::string &name,
-                                               int flags, std::string *error, int *code)
+                                               int flags, std::string *error, int *code,
+                                               std::optional<std::span<const std::byte>> image)
 {
     sqlite3 *handle = nullptr;
     // A connection and its statements are used on one thread (see Share): SQLite need not lock
@@ -117,17 +148,22 @@ std::optional<Connection> Connection::OpenFile(const std::string &path, const st
             *code = SQLITE_MISUSE;
         return std::nullopt;
     }
+    // A handle has the reason it failed; an image that did not load has only the result.
+    bool handleSays = handle != nullptr;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        if (image && (rc = LoadImage(handle, *image)) != SQLITE_OK)
+            handleSays = false;
         // Not noted as damage: a file refused here is never worked on.
-        if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+        else if (sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr) ==
+                 SQLITE_OK)
             return conn;
     }
     if (error)
-        *error = path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+        *error = path + ": " + (handleSays ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
     if (code)
-        *code = handle ? conn.LastErrorCode() : rc & 0xFF;
+        *code = handleSays ? conn.LastErrorCode() : rc & 0xFF;
     return std::nullopt;
 }
 
@@ -200,6 +236,14 @@ std::optional<Connection> Connection::OpenReadOnly(const std::string &path, std:
 std::optional<Connection> Connection::OpenInMemory(std::string *error)
 {
     return OpenFile(":memory:", ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, error);
+}
+
+std::optional<Connection> Connection::OpenCopy(const std::string &name,
+                                               std::span<const std::byte> bytes,
+                                               std::string *error, int *code)
+{
+    return OpenFile(name, ":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, error, code,
+                    bytes);
 }
 
 std::optional<Connection> Connection::OpenToCreate(const std::string &path, std::string *error)

@@ -4,11 +4,13 @@
 // A connection, its statements and its shares are used on one thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,13 @@ class Connection {
 
     // A new database in memory, gone when the connection closes, opened as files are.
     static std::optional<Connection> OpenInMemory(std::string *error);
+    // A database in memory that starts as a copy of the bytes of a database file, named `name` in
+    // errors, opened as files are and refused as Open refuses a file; what is written to it stays
+    // in memory. A copy has no log beside it, so one of a file that kept a write-ahead log is read
+    // with a rollback journal. On failure `code` (if given) is SQLite's primary result code.
+    static std::optional<Connection> OpenCopy(const std::string &name,
+                                              std::span<const std::byte> bytes,
+                                              std::string *error, int *code = nullptr);
 
     // Runs fixed SQL text: schema and settings. Values never go into it; they are bound to a
     // prepared statement.
@@ -88,10 +97,13 @@ class Connection {
         void operator()(sqlite3 *db) const;
     };
     explicit Connection(sqlite3 *db);
-    // Opens `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags` and reads its schema,
-    // which refuses a file that is not a database before anything could be written to it.
-    static std::optional<Connection> OpenFile(const std::string &path, const std::string &name,
-                                              int flags, std::string *error, int *code = nullptr);
+    // Opens `name` (a path, or a URI with SQLITE_OPEN_URI) with `flags`, gives it the copied
+    // `image` when there is one, and reads its schema, which refuses a file that is not a
+    // database before anything could be written to it.
+    static std::optional<Connection>
+    OpenFile(const std::string &path, const std::string &name, int flags, std::string *error,
+             int *code = nullptr,
+             std::optional<std::span<const std::byte>> image = std::nullopt);
 
     // Declared first so that it is destroyed last, after the statements that belong to it.
     std::shared_ptr<sqlite3> db_;

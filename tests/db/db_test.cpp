@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "commit_counter.h"
+#include "scratch_dir.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -230,6 +233,88 @@ TEST_F(Database, TheLastConnectionToCloseFoldsTheLogIn)
     looker.reset();
     ASSERT_TRUE(std::filesystem::exists(log)) << "the looker folded the log in";
     EXPECT_EQ(std::filesystem::file_size(log), logSize);
+}
+
+// Damages the file's page 2, the root of table t, as a disk that lost a write would.
+void DamageTableT(const std::string &file)
+{
+    std::vector<char> bytes = ReadBytes(file);
+    ASSERT_GE(bytes.size(), 2u * 4096);
+    std::fill_n(bytes.begin() + 4096, 16, '\xFF');
+    WriteBytes(file, bytes);
+}
+
+// Damage found through one connection is the file's for every connection to it, for as long as
+// one is open; a file opened again after that (restored from a copy, say) is judged anew.
+TEST_F(Database, DamageLastsWhileTheFileIsOpenAndIsJudgedAnewOnceItIsClosed)
+{
+    const std::string file = (dir_ / "desktop.db").string();
+    ASSERT_TRUE(Insert(*first_, 1, "kept"));
+    first_.reset();
+    second_.reset();
+    const std::vector<char> whole = ReadBytes(file);
+    DamageTableT(file);
+
+    first_ = Open();
+    second_ = Open();
+    ASSERT_TRUE(first_ && second_);
+    EXPECT_EQ(TextOf(*first_, 1), "(none)");
+    EXPECT_TRUE(first_->Damaged());
+    first_.reset();
+    EXPECT_TRUE(second_->Damaged()) << "the damage was forgotten while the file was open";
+    EXPECT_FALSE(db::Transaction(*second_)) << "a damaged file was written to";
+    second_.reset();
+
+    WriteBytes(file, whole);
+    first_ = Open();
+    ASSERT_TRUE(first_);
+    EXPECT_FALSE(first_->Damaged()) << "the restored file is taken for the damaged one";
+    EXPECT_EQ(TextOf(*first_, 1), "kept");
+    db::Transaction txn(*first_);
+    EXPECT_TRUE(txn && Insert(*first_, 2, "written") && txn.Commit()) << first_->LastError();
+}
+
+// A copy of a file's bytes is a database of its own, in memory: it reads as the file, is written
+// without touching the file, and its damage is its own.
+TEST_F(Database, ACopyInMemoryReadsAsTheFileAndKeepsItsChangesToItself)
+{
+    const std::string file = (dir_ / "desktop.db").string();
+    ASSERT_TRUE(Insert(*first_, 1, "copied"));
+    first_.reset();
+    second_.reset();
+    const std::vector<char> bytes = ReadBytes(file);
+    ASSERT_EQ(bytes[18], 2) << "the file keeps a write-ahead log";
+    auto image = std::as_bytes(std::span(bytes));
+
+    std::string error;
+    auto copy = db::Connection::OpenCopy("copy", image, &error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(TextOf(*copy, 1), "copied");
+    db::Transaction txn(*copy);
+    ASSERT_TRUE(txn && Insert(*copy, 2, "in memory") && txn.Commit()) << copy->LastError();
+    EXPECT_EQ(TextOf(*copy, 2), "in memory");
+    EXPECT_EQ(ReadBytes(file), bytes);
+
+    DamageTableT(file);
+    const std::vector<char> damagedBytes = ReadBytes(file);
+    auto damaged = db::Connection::OpenCopy("damaged copy", std::as_bytes(std::span(damagedBytes)),
+                                            &error);
+    ASSERT_TRUE(damaged) << error;
+    EXPECT_EQ(TextOf(*damaged, 1), "(none)");
+    EXPECT_TRUE(damaged->Damaged());
+    EXPECT_FALSE(copy->Damaged()) << "one copy's damage was taken for another's";
+}
+
+TEST(DatabaseCopy, BytesThatAreNoDatabaseAreRefused)
+{
+    const std::string notADatabase(4096, 'x');
+    std::string error;
+    int code = 0;
+    auto copy = db::Connection::OpenCopy("copy", std::as_bytes(std::span(notADatabase)), &error,
+                                         &code);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(code, SQLITE_NOTADB);
+    EXPECT_EQ(error, "copy: file is not a database");
 }
 
 TEST_F(Database, CachedReadSeesAnotherConnectionsLaterWrite)
