@@ -46,8 +46,11 @@ std::string ReadDisplayNumber(int fd)
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         limit - std::chrono::steady_clock::now())
                                         .count());
-        if (poll(&pfd, 1, left < 0 ? 0 : left) < 0 && errno != EINTR)
+        int ready = poll(&pfd, 1, left < 0 ? 0 : left);
+        if (ready < 0 && errno != EINTR)
             return {};
+        if (ready <= 0) // the limit, or a signal: the loop's condition decides
+            continue;
         char c;
         ssize_t n = read(fd, &c, 1);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
