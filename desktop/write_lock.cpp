@@ -1,12 +1,13 @@
 #include "write_lock.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "lock_file.h"
 
 namespace desktop
 {
@@ -28,14 +29,9 @@ std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
                                          std::chrono::milliseconds timeout, std::string &error)
 {
     std::filesystem::path file = directory / "desktop.lock";
-    // Close-on-exec: a program that an object starts must not keep the desktop locked. A link in
-    // the lock's place is refused: it would make wpdesk create or lock a file elsewhere. Like the
-    // desktop's other files, it is the user's alone.
-    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int fd = OpenLockFile(file, error);
     if (fd < 0) {
-        error = "cannot lock the desktop: " + file.string() + ": " +
-                (errno == ELOOP ? "it is a symbolic link, which wpdesk does not follow"
-                                : std::strerror(errno));
+        error = "cannot lock the desktop: " + error;
         return std::nullopt;
     }
     WriteLock lock(fd);

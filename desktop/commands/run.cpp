@@ -12,6 +12,7 @@
 #include "base/printable_text.h"
 #include "commands/commands.h"
 #include "outcome.h"
+#include "run_claim.h"
 #include "screen/screen_session.h"
 #include "screen/screen.h"
 #include "screen/stop_signals.h"
@@ -55,6 +56,9 @@ int Run(Session &session, const ParsedCommand &)
     if (!displayName || !*displayName)
         return Failure("no X display to run on: DISPLAY is not set");
     std::string error;
+    auto claim = RunClaim::Take(session.Options().directory, error);
+    if (!claim)
+        return Failure(error);
     auto backend = x11drv::Driver::Open(displayName, error);
     if (!backend)
         return Failure(error);
@@ -108,7 +112,9 @@ const Command &RunCommand()
                        "objects are saved. A change that cannot be saved (the desktop stayed "
                        "busy past --wait, the object was deleted meanwhile) is named, as in "
                        "\"not saved: the changes to \"Clock\"\", and run then ends with exit "
-                       "code 1. Without a display it ends at once with exit code 1."},
+                       "code 1. Without a display it ends at once with exit code 1. One run shows a "
+                       "desktop at a time: a second one on the same desktop names the process "
+                       "that shows it and ends with exit code 1."},
         .run = Run};
     return command;
 }

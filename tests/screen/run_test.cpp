@@ -372,6 +372,21 @@ TEST_F(RunOnScreen, WithoutADisplayRunEndsAtOnceWithOneLine)
     EXPECT_EQ(run.err, "wpdesk: no X display to run on: DISPLAY is not set\n");
 }
 
+TEST_F(RunOnScreen, ASecondRunOnTheDesktopNamesTheFirstAndEndsWhileTheFirstShowsOn)
+{
+    Start();
+    Outcome second = RunWpdesk({"--desktop", Dir(), "run"}, "",
+                               {"DISPLAY=" + x_->server->Name(), user_.ListsEnvironment()});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err, "wpdesk: the desktop " + Dir() + " is shown already by wpdesk run (process " +
+                              std::to_string(run_->Pid()) + ")\n");
+    OpenPrograms();
+    // Once the first has ended, however it ended, the desktop can be shown again.
+    End(SIGKILL);
+    ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Desktop") == 0; }));
+    Start();
+}
+
 TEST_F(RunOnScreen, StartsOnADesktopOfAThousandObjects)
 {
     // Copies of "Clock", stored as wpdesk stores it.
