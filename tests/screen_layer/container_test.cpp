@@ -105,7 +105,7 @@ TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
               0xFFFFFFu);
 }
 
-TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
+TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsAndLiesWhollyOnTheScreen)
 {
     for (ULONG count : {30u, 200u}) {
         std::vector<win::host::ContainerRecord> many;
@@ -115,15 +115,21 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
         x.Settle();
         auto window = x.backend->Placed(frame);
         ASSERT_TRUE(window);
-        int screenHeight = x.backend->ScreenSize().cy;
-        EXPECT_LE(window->cy, screenHeight) << count;
+        screen::Size screenSize = x.backend->ScreenSize();
+        EXPECT_GE(window->x, 0) << count;
+        EXPECT_GE(window->y, 0) << count;
+        EXPECT_LE(window->x + window->cx, screenSize.cx) << count;
+        EXPECT_LE(window->y + window->cy, screenSize.cy) << count;
+        auto bar = x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::ScrollBar; });
         if (count == 30) {
             ASSERT_TRUE(Record(count - 1));
             const DisplayItem last = *Record(count - 1);
             EXPECT_LE(last.rect.y + last.rect.cy, window->cy) << "the last record shows";
+            EXPECT_FALSE(bar) << "nothing to scroll";
             continue;
         }
-        EXPECT_EQ(window->cy, screenHeight) << count;
+        EXPECT_EQ(window->y + window->cy, screenSize.cy) << "as tall as the screen lets it be";
+        EXPECT_TRUE(bar) << "the rest is scrolled to";
         // What is out of sight is not painted: the records drawn are those of the rows that
         // begin in the window.
         LONG drawn = 0;
@@ -138,6 +144,7 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
         EXPECT_LT(last.rect.y, all.y + all.cy);
         EXPECT_GE(last.rect.y + last.rect.cy + screen::kCellGap, all.y + all.cy)
             << "the next row would begin below the container";
+        EXPECT_LE(last.rect.x + last.rect.cx, bar->rect.x) << "no record lies under the bar";
     }
 }
 
@@ -294,8 +301,10 @@ TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
     x.Press(VK_CONTEXTMENU);
     ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
     HWND menu = Menu();
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 0) << "the menu opens on its first item";
+    EXPECT_TRUE(x.Holds([&] { return MenuItem(menu, "Open")->state & screen::kSelected; }));
     // Down twice, Up: "Open as"; Right opens its submenu on "Settings", Left closes it again.
-    for (LONG vkey : {VK_DOWN, VK_DOWN, VK_UP, VK_DOWN})
+    for (LONG vkey : {VK_DOWN, VK_DOWN, VK_UP})
         x.Press(vkey);
     ASSERT_TRUE(x.Holds([&] { return win::host::QueryMenu(menu)->highlight == 1; }));
     EXPECT_TRUE(x.Holds([&] { return MenuItem(menu, "Open as")->state & screen::kSelected; }));

@@ -178,8 +178,14 @@ TEST_F(FolderPagesOnScreen, TabGoesFromCheckBoxToCheckBoxAndSpaceClicksTheOneWit
     x.Press(VK_TAB);
     x.Key(VK_SHIFT, false);
     EXPECT_TRUE(x.Holds([&] { return focused("opening settings notebook"); }));
+    // Before the page's first control come the notebook's tabs, and before them its last.
     x.Press(VK_BACKTAB);
-    EXPECT_TRUE(x.Holds([&] { return focused("executing program"); })) << "round the dialog";
+    EXPECT_TRUE(x.Holds([&] {
+        return win::host::QueryFocusWindow() == notebook &&
+               (Find(ItemKind::Tab, "Folder")->state & screen::kFocused);
+    }));
+    x.Press(VK_BACKTAB);
+    EXPECT_TRUE(x.Holds([&] { return focused("executing program"); })) << "round the page";
 }
 
 TEST_F(FolderPagesOnScreen, APickInTheDroppedListSendsSelectionThenConfirmation)
