@@ -143,6 +143,8 @@ bool Screen::Impl::FrameKey(LONG vkey)
 
 // The frames are gone through in the order they stood when the round began, so that Alt+Tab
 // once goes back to the window used before, and Tab again with Alt held on to the one before it.
+// Each window reached comes to the top; passed by, it goes back to its place, so that the round
+// leaves the window it began in just below the one it ended in.
 void Screen::Impl::SwitchWindow(bool backwards)
 {
     if (switchOrder.empty()) {
@@ -153,6 +155,8 @@ void Screen::Impl::SwitchWindow(bool backwards)
         switchAt = active == switchOrder.end() ? 0 : active - switchOrder.begin();
     }
     std::size_t count = switchOrder.size();
+    if (switchAt > 0 && switchAt < count)
+        WinSetWindowPos(switchOrder[switchAt], switchOrder[switchAt - 1], 0, 0, 0, 0, SWP_ZORDER);
     for (std::size_t step = 1; step < count; ++step) {
         switchAt = (switchAt + (backwards ? count - 1 : 1)) % count;
         if (WinSetActiveWindow(HWND_DESKTOP, switchOrder[switchAt]))
