@@ -329,7 +329,7 @@ void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     Painter painter(cr, metrics);
-    Rect container; // the records' last row may begin inside their container and end outside
+    Rect container; // the last row of records may begin inside their container and end outside
     for (const DisplayItem &item : items) {
         const Rect &r = item.rect;
         if (item.kind == ItemKind::Container)
@@ -341,7 +341,8 @@ void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics
             continue;
         }
         cairo_save(cr);
-        cairo_rectangle(cr, container.x, container.y, container.cx, container.cy);
+        // Inside the container's outline, which stays whole.
+        cairo_rectangle(cr, container.x + 1, container.y + 1, container.cx - 2, container.cy - 2);
         cairo_clip(cr);
         painter.Item(item);
         cairo_restore(cr);
