@@ -1,6 +1,7 @@
 // The screen layer on the headless backend, against its floor in the same run: an arrow key in a
 // folder window of 5,000 objects (the selection moves, the window is repainted and, where asked
-// for, its display list written for another process) against the same in a folder of 50.
+// for, its display list written for another process) against the same in a folder of 50; and a
+// step of the wheel, which scrolls the folder by a row and repaints every record in sight.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -51,6 +52,34 @@ void KeyPressInFolder(benchmark::State &state, bool writeLists)
     }
 }
 
+void BM_WheelStepInFolder(benchmark::State &state)
+{
+    screen::Screen shown(std::make_unique<headless::Backend>());
+    WinInitialize(0);
+    ULONG flags = FCF_TITLEBAR;
+    HWND container = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Folder", 0,
+                                    0, 0, &container);
+    std::vector<win::host::ContainerRecord> records;
+    for (ULONG id = 1; id <= static_cast<ULONG>(state.range(0)); ++id)
+        records.push_back({id, "Object " + std::to_string(id), "program"});
+    win::host::SetContainerRecords(container, records);
+    shown.ProcessEvents();
+    screen::PointerEvent wheel;
+    wheel.type = screen::PointerEvent::Type::Wheel;
+    wheel.window = frame;
+    wheel.x = 100;
+    wheel.y = 100;
+    wheel.wheel = 1;
+    for (auto _ : state) {
+        // Down and up in turn, so that every step scrolls (a folder of 50 has nowhere to go).
+        shown.Pointer(wheel);
+        shown.ProcessEvents();
+        wheel.wheel = -wheel.wheel;
+    }
+    WinDestroyWindow(frame);
+}
+
 void BM_KeyPressInFolder(benchmark::State &state)
 {
     KeyPressInFolder(state, false);
@@ -63,6 +92,7 @@ void BM_KeyPressInFolderWritingItsList(benchmark::State &state)
 
 BENCHMARK(BM_KeyPressInFolder)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyPressInFolderWritingItsList)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelStepInFolder)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,10 +7,12 @@
 namespace screen {
 namespace {
 
-constexpr std::array<std::pair<ItemKind, std::string_view>, 19> kNames = {{
+constexpr std::array<std::pair<ItemKind, std::string_view>, 22> kNames = {{
     {ItemKind::Frame, "frame"},       {ItemKind::TitleBar, "titlebar"},
-    {ItemKind::Client, "client"},     {ItemKind::Container, "container"},
-    {ItemKind::Record, "record"},     {ItemKind::Static, "static"},
+    {ItemKind::Close, "close"},       {ItemKind::Client, "client"},
+    {ItemKind::Container, "container"}, {ItemKind::Record, "record"},
+    {ItemKind::ScrollBar, "scrollbar"}, {ItemKind::Thumb, "thumb"},
+    {ItemKind::Static, "static"},
     {ItemKind::GroupBox, "groupbox"}, {ItemKind::CheckBox, "checkbox"},
     {ItemKind::Button, "button"},     {ItemKind::DropDown, "dropdown"},
     {ItemKind::Notebook, "notebook"}, {ItemKind::Tab, "tab"},

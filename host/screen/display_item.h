@@ -16,9 +16,12 @@ namespace screen {
 enum class ItemKind {
     Frame,      // a top-level frame's border and face
     TitleBar,   // text: the frame's title
+    Close,      // the close control at the title bar's end
     Client,     // an application's client window: only its face
     Container,  // the icon view's background
     Record,     // index: its place in the container; id: the owner's record id; icon in `text2`
+    ScrollBar,  // a container's vertical scroll bar: its trough
+    Thumb,      // the scroll bar's thumb: where the rows shown lie among all of them
     Static,     // static text
     GroupBox,   // a titled box around other controls
     CheckBox,   // kChecked
@@ -44,7 +47,8 @@ inline constexpr unsigned kTop = 1u << 4;      // the tab of the page on top
 inline constexpr unsigned kDisabled = 1u << 5; // takes no input; an arrow with nowhere to go
 inline constexpr unsigned kOpen = 1u << 6;     // a menu item whose submenu is open
 inline constexpr unsigned kSubmenu = 1u << 7;  // a menu item that opens a submenu
-inline constexpr unsigned kFocused = 1u << 8;  // the control that has the keyboard
+inline constexpr unsigned kFocused = 1u << 8;  // the control (a notebook: its top tab) that has
+                                                // the keyboard
 
 struct DisplayItem {
     ItemKind kind = ItemKind::Frame;

@@ -4,7 +4,9 @@
 
 #include "win/win_host.h"
 #include "screen/display_text.h"
+#include "screen/keyboard_window.h"
 #include "screen/layout_sizes.h"
+#include "screen/record_grid.h"
 
 namespace screen {
 namespace {
@@ -32,7 +34,7 @@ class Builder {
 
     std::vector<DisplayItem> items;
 
-    void Frame(const WindowInfo &frame, Size size)
+    void Frame(const WindowInfo &frame, Size size, bool closable)
     {
         bool active = win::host::QueryActive() == frame.hwnd;
         unsigned state = active ? kActive : 0;
@@ -41,6 +43,12 @@ class Builder {
         if (HasTitleBar(frame)) {
             Add(ItemKind::TitleBar, frame.hwnd, {inside.x, inside.y, inside.cx, sizes_.titleBar},
                 state, DisplayText(frame.text));
+            if (closable) {
+                int side = sizes_.titleBar - 2 * kClosePad;
+                Add(ItemKind::Close, frame.hwnd,
+                    {inside.x + inside.cx - kClosePad - side, inside.y + kClosePad, side, side},
+                    state);
+            }
             inside.y += sizes_.titleBar;
             inside.cy -= sizes_.titleBar;
         }
@@ -199,24 +207,20 @@ class Builder {
         auto records = win::host::QueryContainer(info.hwnd);
         if (!records)
             return;
-        int columns = std::max(1, (rect.cx - kCellGap) / (sizes_.cellWidth + kCellGap));
-        // The rows that begin inside the container; the records after them show nowhere.
-        int rows = std::max(0, (rect.cy - kCellGap + sizes_.cellHeight + kCellGap - 1) /
-                                   (sizes_.cellHeight + kCellGap));
-        std::size_t shown =
-            std::min(records->records.size(), static_cast<std::size_t>(rows) * columns);
-        for (std::size_t i = 0; i < shown; ++i) {
+        // Only the rows in sight are laid out: the cost follows what shows, not the folder.
+        RecordGrid grid(rect, static_cast<LONG>(records->records.size()), records->top, sizes_);
+        for (LONG i = grid.FirstShown(); i < grid.EndShown(); ++i) {
             const win::host::ContainerRecord &record = records->records[i];
-            int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-            Rect cell = {rect.x + kCellGap + column * (sizes_.cellWidth + kCellGap),
-                         rect.y + kCellGap + row * (sizes_.cellHeight + kCellGap), sizes_.cellWidth,
-                         sizes_.cellHeight};
-            unsigned state = static_cast<LONG>(i) == records->selection ? kSelected : 0;
+            unsigned state = i == records->selection ? kSelected : 0;
             DisplayItem &item =
-                Add(ItemKind::Record, info.hwnd, cell, state, DisplayText(record.title));
+                Add(ItemKind::Record, info.hwnd, grid.Cell(i), state, DisplayText(record.title));
             item.text2 = record.icon;
-            item.index = static_cast<LONG>(i);
+            item.index = i;
             item.id = record.id;
+        }
+        if (grid.HasScrollBar()) {
+            Add(ItemKind::ScrollBar, info.hwnd, grid.Trough());
+            Add(ItemKind::Thumb, info.hwnd, grid.Thumb()).index = grid.TopRow();
         }
     }
 
@@ -235,6 +239,8 @@ class Builder {
             if (page.id == book->topPage)
                 break;
         }
+        // The keyboard on the tabs shows on the top one.
+        unsigned focused = KeyboardWindow() == info.hwnd ? kFocused : 0;
         int x = rect.x + kTabGap;
         for (const win::host::NotebookPage &page : book->pages) {
             if (!(page.style & BKA_MAJOR))
@@ -242,7 +248,7 @@ class Builder {
             std::string text = DisplayText(page.tabText);
             int width = m_.TextWidth(text) + 2 * kTabPad;
             DisplayItem &tab = Add(ItemKind::Tab, info.hwnd, {x, rect.y, width, sizes_.tab},
-                                   page.id == topTab ? kTop : 0, text);
+                                   page.id == topTab ? kTop | focused : 0, text);
             tab.id = page.id;
             x += width + kTabGap;
         }
@@ -286,7 +292,8 @@ class Builder {
 
 } // namespace
 
-std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics)
+std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics,
+                                         bool closable)
 {
     Builder builder(metrics);
     auto info = win::host::QueryWindowInfo(topLevel);
@@ -295,7 +302,7 @@ std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMet
     if (info->className == WC_MENU)
         builder.Menu(topLevel);
     else
-        builder.Frame(*info, size);
+        builder.Frame(*info, size, closable);
     return std::move(builder.items);
 }
 

@@ -11,8 +11,10 @@
 
 namespace screen {
 
-// A top-level window (a frame, a dialog or a pop-up menu) painted `size` large.
-std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics);
+// A top-level window (a frame, a dialog or a pop-up menu) painted `size` large; a frame's title
+// bar ends in a close control unless the frame is not to be closed by the user (the desktop's).
+std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics,
+                                         bool closable = true);
 // The size a top-level window needs to show what it holds now.
 Size PreferredSize(HWND topLevel, const TextMetrics &metrics);
 

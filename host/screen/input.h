@@ -8,7 +8,8 @@
 namespace screen {
 
 struct PointerEvent {
-    enum class Type { Press, Release, Motion };
+    // Wheel: the wheel turned by `wheel` steps over the window, at no button.
+    enum class Type { Press, Release, Motion, Wheel };
     Type type = Type::Press;
     // The window of the model whose surface the pointer is on (a top-level window, or a dropped
     // list's pop-up by the list's handle); 0 outside every one of them.
@@ -17,6 +18,7 @@ struct PointerEvent {
     int screenX = 0, screenY = 0; // on the screen
     unsigned button = 1;          // 1 the left, 2 the middle, 3 the right button; 0 for a motion
     unsigned long time = 0;       // milliseconds by the backend's clock, for double-clicks
+    int wheel = 0;                // steps: towards the user (down the page) positive
 };
 
 inline constexpr unsigned kLeftButton = 1;

@@ -3,6 +3,8 @@
 // toggle bit, though it does move on through a list, a menu or the controls of a dialog.
 #include <algorithm>
 
+#include "screen/keyboard_window.h"
+#include "screen/notebook_keys.h"
 #include "screen/screen_impl.h"
 #include "win/win_host.h"
 
@@ -17,27 +19,65 @@ bool IsEnter(LONG vkey)
 // A key that only moves through what is shown, and may repeat.
 bool Moves(LONG vkey)
 {
-    return vkey == VK_LEFT || vkey == VK_RIGHT || vkey == VK_UP || vkey == VK_DOWN ||
-           vkey == VK_TAB || vkey == VK_BACKTAB;
+    switch (vkey) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PAGEUP:
+    case VK_PAGEDOWN:
+    case VK_TAB:
+    case VK_BACKTAB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The record a key moves a container's selection to from `index` (-1: none selected), or -1.
+// Up and Down stay in their column and go nowhere past the first or last row; Page Up and Page
+// Down go a page of rows, at most to the first or last row; Home and End to either end.
+LONG RecordAfterKey(LONG vkey, LONG index, LONG last, LONG columns, LONG page)
+{
+    if (index < 0)
+        return vkey == VK_END ? last : 0;
+    LONG column = index % columns;
+    switch (vkey) {
+    case VK_LEFT:
+        return std::max<LONG>(index - 1, 0);
+    case VK_RIGHT:
+        return std::min(index + 1, last);
+    case VK_UP:
+        return index - columns >= 0 ? index - columns : index;
+    case VK_DOWN:
+        return index + columns <= last ? index + columns : index;
+    case VK_PAGEUP:
+        return index - page >= 0 ? index - page : column;
+    case VK_PAGEDOWN:
+        return index + page <= last ? index + page
+                                    : std::min(last / columns * columns + column, last);
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return last;
+    default:
+        return -1;
+    }
+}
+
+// The pop-up menus shown.
+std::set<HWND> Menus()
+{
+    std::set<HWND> menus;
+    for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
+        if (auto info = win::host::QueryWindowInfo(hwnd); info && info->className == WC_MENU)
+            menus.insert(hwnd);
+    return menus;
 }
 
 } // namespace
-
-HWND Screen::Impl::FocusedContainer() const
-{
-    HWND focus = win::host::QueryFocusWindow();
-    auto info = win::host::QueryWindowInfo(focus);
-    if (!info)
-        return 0;
-    if (info->className == WC_CONTAINER)
-        return focus;
-    for (HWND child : win::host::QueryChildren(focus)) {
-        auto client = win::host::QueryWindowInfo(child);
-        if (client && client->id == FID_CLIENT && client->className == WC_CONTAINER)
-            return child;
-    }
-    return 0;
-}
 
 void Screen::Impl::OnKey(const KeyEvent &event)
 {
@@ -45,8 +85,11 @@ void Screen::Impl::OnKey(const KeyEvent &event)
     unsigned code = event.code ? event.code : 0x10000u + static_cast<unsigned>(event.vkey);
     LONG vkey = event.vkey;
     if (!event.down) {
-        if (keysDown.erase(code) && vkey && virtualDown[vkey] > 0 && --virtualDown[vkey] == 0)
+        if (keysDown.erase(code) && vkey && virtualDown[vkey] > 0 && --virtualDown[vkey] == 0) {
             win::host::ReleaseKey(vkey);
+            if (vkey == VK_ALT)
+                switchOrder.clear(); // Alt+Tab's round is over
+        }
         return;
     }
     bool repeat = !keysDown.insert(code).second || event.repeat;
@@ -55,10 +98,8 @@ void Screen::Impl::OnKey(const KeyEvent &event)
     if (repeat && !Moves(vkey))
         return;
 
-    if (vkey == VK_ESC) {
-        DismissPopups();
+    if (FrameKey(vkey))
         return;
-    }
     for (const auto &[hwnd, surface] : surfaces)
         if (surface.Popup()) {
             if (surface.role == WindowRole::List)
@@ -67,72 +108,108 @@ void Screen::Impl::OnKey(const KeyEvent &event)
                 MenuKey(hwnd, vkey);
             return;
         }
-    if (HWND container = FocusedContainer())
-        ContainerKey(container, vkey, repeat);
-    else
-        ControlKey(win::host::QueryFocusWindow(), vkey, repeat);
+    HWND keyboard = KeyboardWindow();
+    auto info = win::host::QueryWindowInfo(keyboard);
+    if (info && info->className == WC_CONTAINER) {
+        ContainerKey(keyboard, vkey, repeat);
+        return;
+    }
+    if (HWND notebook = NotebookOf(keyboard); notebook && NotebookKey(notebook, keyboard, vkey))
+        return;
+    ControlKey(keyboard, vkey, repeat);
+}
+
+// Keys for the windows themselves, wherever the keyboard is: Alt+F4 closes the active window (a
+// pop-up menu or list first), Alt+Tab goes to the next window, Alt+Shift+Tab to the previous.
+bool Screen::Impl::FrameKey(LONG vkey)
+{
+    if (virtualDown[VK_ALT] <= 0)
+        return false;
+    if (vkey == VK_F4) {
+        HWND active = win::host::QueryActive();
+        if (AnyPopup())
+            DismissPopups();
+        else if (active != desktop) // the desktop stays while the program runs
+            CloseFrame(active);
+        return true;
+    }
+    if (vkey == VK_TAB || vkey == VK_BACKTAB) {
+        DismissPopups();
+        SwitchWindow(vkey == VK_BACKTAB || virtualDown[VK_SHIFT] > 0);
+        return true;
+    }
+    return false;
+}
+
+// The frames are gone through in the order they stood when the round began, so that Alt+Tab
+// once goes back to the window used before, and Tab again with Alt held on to the one before it.
+// Each window reached comes to the top; passed by, it goes back to its place, so that the round
+// leaves the window it began in just below the one it ended in.
+void Screen::Impl::SwitchWindow(bool backwards)
+{
+    if (switchOrder.empty()) {
+        for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
+            if (Surface *surface = Find(hwnd); surface && !surface->Popup())
+                switchOrder.push_back(hwnd);
+        auto active = std::find(switchOrder.begin(), switchOrder.end(), win::host::QueryActive());
+        switchAt = active == switchOrder.end() ? 0 : active - switchOrder.begin();
+    }
+    std::size_t count = switchOrder.size();
+    if (switchAt > 0 && switchAt < count)
+        WinSetWindowPos(switchOrder[switchAt], switchOrder[switchAt - 1], 0, 0, 0, 0, SWP_ZORDER);
+    for (std::size_t step = 1; step < count; ++step) {
+        switchAt = (switchAt + (backwards ? count - 1 : 1)) % count;
+        if (WinSetActiveWindow(HWND_DESKTOP, switchOrder[switchAt]))
+            return;
+    }
 }
 
 // On a folder window's records: the arrow keys move the selection through the rows and columns
-// as they are drawn, Enter opens the selected record, Shift+F10 or the menu key asks for its menu.
+// as they are drawn, Home, End, Page Up and Page Down further, and the container scrolls to keep
+// the selection in sight; Enter opens the selected record, Shift+F10 or the menu key asks for its
+// menu, with its first item reached.
 void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
 {
     auto records = win::host::QueryContainer(container);
     if (!records || records->records.empty())
         return;
     LONG index = records->selection;
-    // The records as they are drawn, row by row: the first row's length is the column count.
-    // Those out of sight are not drawn.
-    std::vector<const DisplayItem *> drawn;
+    LONG last = static_cast<LONG>(records->records.size()) - 1;
     HWND window = 0;
-    for (const auto &[hwnd, surface] : surfaces)
-        for (const DisplayItem &item : surface.painted)
-            if (item.kind == ItemKind::Record && item.hwnd == container) {
-                drawn.push_back(&item);
-                window = hwnd;
-            }
-    LONG columns = static_cast<LONG>(std::count_if(drawn.begin(), drawn.end(), [&](auto *item) {
-        return item->rect.y == drawn.front()->rect.y;
-    }));
-    LONG step = 0;
-    switch (vkey) {
-    case VK_LEFT:
-        step = -1;
-        break;
-    case VK_RIGHT:
-        step = 1;
-        break;
-    case VK_UP:
-        step = -std::max<LONG>(columns, 1);
-        break;
-    case VK_DOWN:
-        step = std::max<LONG>(columns, 1);
-        break;
-    default:
-        break;
-    }
-    if (step) {
-        LONG next = index < 0 ? 0 : index + step;
-        if (next >= 0 && next < static_cast<LONG>(records->records.size()))
-            win::host::SelectRecord(container, next);
+    auto grid = GridOf(container, &window);
+    if (!grid)
+        return;
+    if (Moves(vkey)) {
+        LONG next = RecordAfterKey(vkey, index, last, grid->Columns(),
+                                   static_cast<LONG>(grid->Columns()) * grid->PageRows());
+        if (next < 0)
+            return;
+        win::host::SelectRecord(container, next);
+        ShowRecord(container, next);
         return;
     }
     if (index < 0 || repeat)
         return;
+    // What is opened or asked about is in sight.
+    ShowRecord(container, index);
     if (IsEnter(vkey)) {
         win::host::EnterRecord(container, index, true);
     } else if (vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0)) {
-        for (const DisplayItem *record : drawn)
-            if (record->index == index) { // the menu opens at the record
-                const Rect &at = record->rect;
-                menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
-            }
+        if (auto shown = GridOf(container)) { // the menu opens at the record
+            Rect at = shown->Cell(index);
+            menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
+        }
+        std::set<HWND> before = Menus();
         win::host::RecordMenu(container, index, true);
+        for (HWND menu : Menus())
+            if (!before.count(menu))
+                win::host::HighlightMenuItem(menu, 0);
     }
 }
 
-// In a pop-up menu the arrow keys go up and down a column, Right (or Enter) opens the submenu of
-// the item reached and Left closes it again; Enter picks an item that opens none.
+// In a pop-up menu the arrow keys go round a column, Right (or Enter) opens the submenu of the
+// item reached and Left or Escape closes it again; Enter picks an item that opens none, and
+// Escape puts away a menu with no submenu open.
 void Screen::Impl::MenuKey(HWND menu, LONG vkey)
 {
     auto info = win::host::QueryMenu(menu);
@@ -141,14 +218,14 @@ void Screen::Impl::MenuKey(HWND menu, LONG vkey)
     const std::vector<win::host::MenuItem> *column = &info->items;
     for (LONG open : info->openPath)
         column = &(*column)[open].submenu;
-    LONG last = static_cast<LONG>(column->size()) - 1;
+    LONG count = static_cast<LONG>(column->size());
     LONG at = info->highlight;
     const win::host::MenuItem *item = at >= 0 ? &(*column)[at] : nullptr;
     bool enter = IsEnter(vkey);
     if (vkey == VK_DOWN || vkey == VK_UP) {
-        LONG next = at < 0 ? (vkey == VK_DOWN ? 0 : last) : at + (vkey == VK_DOWN ? 1 : -1);
-        if (next >= 0 && next <= last)
-            win::host::HighlightMenuItem(menu, next);
+        LONG next = at < 0 ? (vkey == VK_DOWN ? 0 : count - 1)
+                           : (at + (vkey == VK_DOWN ? 1 : count - 1)) % count;
+        win::host::HighlightMenuItem(menu, next);
     } else if (item && !item->submenu.empty() && (enter || vkey == VK_RIGHT)) {
         std::vector<LONG> path = info->openPath;
         path.push_back(at);
@@ -156,16 +233,19 @@ void Screen::Impl::MenuKey(HWND menu, LONG vkey)
         win::host::HighlightMenuItem(menu, 0);
     } else if (item && enter) {
         win::host::PickMenuItem(menu, item->id);
-    } else if (vkey == VK_LEFT && !info->openPath.empty()) {
+    } else if ((vkey == VK_LEFT || vkey == VK_ESC) && !info->openPath.empty()) {
         std::vector<LONG> path = info->openPath;
         LONG back = path.back();
         path.pop_back();
         win::host::OpenSubmenu(menu, path);
         win::host::HighlightMenuItem(menu, back);
+    } else if (vkey == VK_ESC) {
+        DismissPopups();
     }
 }
 
-// In a dropped list the arrow keys go through the items and Enter picks the one reached.
+// In a dropped list the arrow keys go through the items, Enter picks the one reached and Escape
+// puts the list away unpicked.
 void Screen::Impl::ListKey(HWND list, LONG vkey)
 {
     auto info = win::host::QueryList(list);
@@ -180,6 +260,8 @@ void Screen::Impl::ListKey(HWND list, LONG vkey)
     } else if (IsEnter(vkey) && current >= 0) {
         win::host::PickListItem(list, current);
         win::host::DropList(list, false);
+    } else if (vkey == VK_ESC) {
+        DismissPopups();
     }
 }
 
@@ -196,6 +278,8 @@ void Screen::Impl::ResyncKeys(const std::vector<KeyboardKey> &keyboard)
     for (const auto &[vkey, count] : down)
         win::host::SetKeyDown(vkey, count > 0);
     virtualDown = std::move(down);
+    if (virtualDown[VK_ALT] == 0)
+        switchOrder.clear();
 }
 
 } // namespace screen

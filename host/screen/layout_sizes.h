@@ -19,6 +19,7 @@ inline constexpr int kTabPad = 10;    // around a tab's text
 inline constexpr int kPageMargin = 6; // around a notebook page
 inline constexpr int kTextIndent = 4; // text from the left of its control
 inline constexpr int kCheckSize = 13; // a check box's box
+inline constexpr int kClosePad = 3;   // around the close control in the title bar
 
 struct LayoutSizes {
     explicit LayoutSizes(const TextMetrics &metrics);

@@ -48,9 +48,25 @@ class Painter {
         case ItemKind::TitleBar: {
             bool active = item.state & kActive;
             Fill(r, active ? kActiveTitle : kInactiveTitle);
-            Text(item.text, r, active ? kWhite : kLightFace, Align::Centre, true);
+            // Clear of the close control at the end, and centred all the same.
+            int room = std::min(r.cy, r.cx / 4);
+            Text(item.text, {r.x + room, r.y, r.cx - 2 * room, r.cy},
+                 active ? kWhite : kLightFace, Align::Centre, true);
             break;
         }
+        case ItemKind::Close:
+            Fill(r, kFace);
+            Raised(r);
+            Cross(r, kDark);
+            break;
+        case ItemKind::ScrollBar:
+            Fill(r, kLightFace);
+            Outline(r, kShadow);
+            break;
+        case ItemKind::Thumb:
+            Fill(r, kFace);
+            Raised(r);
+            break;
         case ItemKind::Client:
         case ItemKind::Page:
             Fill(r, kFace);
@@ -91,6 +107,8 @@ class Painter {
             Fill(r, (item.state & kTop) ? kLightFace : kFace);
             Raised(r);
             Text(item.text, r, kBlack, Align::Centre, (item.state & kTop) != 0);
+            if (item.state & kFocused)
+                FocusMark({r.x + 3, r.y + 3, r.cx - 6, r.cy - 6});
             break;
         case ItemKind::Arrow:
             Fill(r, kFace);
@@ -163,6 +181,20 @@ class Painter {
         cairo_set_dash(cr_, kDots, 2, 0);
         Outline(r, kDark);
         cairo_restore(cr_);
+    }
+
+    // An upright cross in the middle of r: the close control's mark.
+    void Cross(const Rect &r, Colour c)
+    {
+        double inset = std::max(3.0, std::min(r.cx, r.cy) / 4.0);
+        Source(c);
+        cairo_set_line_width(cr_, 2);
+        cairo_move_to(cr_, r.x + inset, r.y + inset);
+        cairo_line_to(cr_, r.x + r.cx - inset, r.y + r.cy - inset);
+        cairo_move_to(cr_, r.x + r.cx - inset, r.y + inset);
+        cairo_line_to(cr_, r.x + inset, r.y + r.cy - inset);
+        cairo_stroke(cr_);
+        cairo_set_line_width(cr_, 1);
     }
 
     // A filled triangle in the middle of r: pointing left (dx -1), right (1) or down (dy 1).
@@ -297,10 +329,23 @@ void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     Painter painter(cr, metrics);
+    Rect container; // the last row of records may begin inside their container and end outside
     for (const DisplayItem &item : items) {
         const Rect &r = item.rect;
-        if (r.x < x2 && r.y < y2 && r.x + r.cx > x1 && r.y + r.cy > y1)
+        if (item.kind == ItemKind::Container)
+            container = r;
+        if (!(r.x < x2 && r.y < y2 && r.x + r.cx > x1 && r.y + r.cy > y1))
+            continue;
+        if (item.kind != ItemKind::Record) {
             painter.Item(item);
+            continue;
+        }
+        cairo_save(cr);
+        // Inside the container's outline, which stays whole.
+        cairo_rectangle(cr, container.x + 1, container.y + 1, container.cx - 2, container.cy - 2);
+        cairo_clip(cr);
+        painter.Item(item);
+        cairo_restore(cr);
     }
 }
 

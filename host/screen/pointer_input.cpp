@@ -5,6 +5,7 @@
 #include "screen/screen_impl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "win/win_host.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 // The usual double-click interval.
 constexpr unsigned long kDoubleClickMs = 500;
+// How far along a border from a corner a press resizes both edges of the corner.
+constexpr int kCorner = 16;
+// The least a frame is resized to: its title bar and close control still show.
+constexpr Size kLeastResized = {120, 80};
 
 bool IsControl(ItemKind kind)
 {
@@ -22,6 +27,7 @@ bool IsControl(ItemKind kind)
     case ItemKind::DropDown:
     case ItemKind::Container:
     case ItemKind::Record:
+    case ItemKind::Tab: // the keyboard goes to the tabs
         return true;
     default:
         return false;
@@ -52,6 +58,13 @@ void Screen::Impl::DismissPopups()
     }
 }
 
+void Screen::Impl::CloseFrame(HWND frame)
+{
+    Surface *surface = Find(frame);
+    if (surface && !surface->Popup())
+        WinSendMsg(frame, WM_CLOSE, 0, 0);
+}
+
 void Screen::Impl::ActivateFor(HWND topLevel, const DisplayItem &hit)
 {
     if (IsControl(hit.kind) && !(hit.state & kDisabled)) {
@@ -73,6 +86,9 @@ void Screen::Impl::OnPointer(const PointerEvent &event)
         break;
     case PointerEvent::Type::Motion:
         OnMotion(event);
+        break;
+    case PointerEvent::Type::Wheel:
+        OnWheel(event);
         break;
     }
 }
@@ -103,6 +119,10 @@ void Screen::Impl::OnButtonPress(const PointerEvent &event)
     DisplayItem hit = *found;
     HWND topLevel = surface->hwnd;
     backend->Clicked(topLevel, event.time);
+    if (event.button == kLeftButton && StartResize(event, *surface)) {
+        hit = DisplayItem{}; // the border: the frame is activated and nothing else is pressed
+        hit.hwnd = topLevel;
+    }
     ActivateFor(topLevel, hit);
     if (!win::host::QueryWindowInfo(hit.hwnd))
         return;
@@ -125,6 +145,13 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
     case ItemKind::TitleBar:
         if (!backend->WindowManager() && hit.hwnd != desktop)
             drag = {event.window, event.x, event.y};
+        break;
+    case ItemKind::Close:
+        pressedClose = hit.hwnd; // it closes on the release
+        break;
+    case ItemKind::ScrollBar:
+    case ItemKind::Thumb:
+        PressInScrollBar(event, hit);
         break;
     case ItemKind::CheckBox:
         pressedCheckBox = hit.hwnd; // it toggles on the release
@@ -182,8 +209,76 @@ void Screen::Impl::PressInPopup(const DisplayItem &hit)
     win::host::OpenSubmenu(hit.hwnd, path);
 }
 
+// Without a window manager a frame with a sizing border is resized by it: the edge pressed
+// follows the pointer, or both edges of a corner.
+bool Screen::Impl::StartResize(const PointerEvent &event, Surface &surface)
+{
+    auto flags = win::host::QueryFrameFlags(surface.hwnd);
+    if (backend->WindowManager() || surface.role != WindowRole::Frame ||
+        surface.hwnd == desktop || !flags || !(*flags & FCF_SIZEBORDER))
+        return false;
+    int x = event.x, y = event.y, cx = surface.size.cx, cy = surface.size.cy;
+    bool across = x < kBorder || x >= cx - kBorder; // on the left or right border
+    bool along = y < kBorder || y >= cy - kBorder;  // on the top or bottom border
+    if (!across && !along)
+        return false;
+    Point at = backend->ToScreen(surface.hwnd, {0, 0});
+    resize = {surface.hwnd,
+              x < (along ? kCorner : kBorder),
+              x >= cx - (along ? kCorner : kBorder),
+              y < (across ? kCorner : kBorder),
+              y >= cy - (across ? kCorner : kBorder),
+              {at.x, at.y, cx, cy},
+              {event.screenX, event.screenY}};
+    return true;
+}
+
+void Screen::Impl::ResizeTo(const PointerEvent &event)
+{
+    Surface *surface = Find(resize.frame);
+    if (!surface) {
+        resize = {};
+        return;
+    }
+    int dx = event.screenX - resize.from.x, dy = event.screenY - resize.from.y;
+    Rect r = resize.start;
+    if (resize.left)
+        r.cx -= dx;
+    if (resize.right)
+        r.cx += dx;
+    if (resize.top)
+        r.cy -= dy;
+    if (resize.bottom)
+        r.cy += dy;
+    r.cx = std::max(r.cx, kLeastResized.cx);
+    r.cy = std::max(r.cy, kLeastResized.cy);
+    // The edges that do not follow stay where they were.
+    if (resize.left)
+        r.x = resize.start.x + resize.start.cx - r.cx;
+    if (resize.top)
+        r.y = resize.start.y + resize.start.cy - r.cy;
+    if (r.x != surface->x || r.y != surface->y) {
+        surface->x = r.x;
+        surface->y = r.y;
+        backend->Move(surface->hwnd, r.x, r.y);
+    }
+    Size size = {r.cx, r.cy};
+    if (!(size == surface->size)) {
+        backend->SetSize(surface->hwnd, size);
+        Resized(*surface, size);
+    }
+}
+
 void Screen::Impl::OnMotion(const PointerEvent &event)
 {
+    if (resize.frame && event.window == resize.frame) {
+        ResizeTo(event);
+        return;
+    }
+    if (thumbDrag.container) {
+        DragThumb(event);
+        return;
+    }
     if (!drag.frame || event.window != drag.frame)
         return;
     Surface *surface = Find(drag.frame);
@@ -198,17 +293,22 @@ void Screen::Impl::OnMotion(const PointerEvent &event)
 
 void Screen::Impl::OnButtonRelease(const PointerEvent &event)
 {
-    if (event.button == kLeftButton)
-        drag = {};
-    HWND pressed = pressedCheckBox;
-    pressedCheckBox = 0;
-    if (!pressed || event.button != kLeftButton)
+    if (event.button != kLeftButton)
         return;
+    drag = {};
+    resize = {};
+    thumbDrag = {};
+    HWND pressed = std::exchange(pressedCheckBox, 0);
+    HWND close = std::exchange(pressedClose, 0);
     Surface *surface = Find(event.window);
     const DisplayItem *hit = surface ? HitTest(surface->painted, event.x, event.y) : nullptr;
-    // A check box toggles when the button comes up inside it.
-    if (hit && hit->kind == ItemKind::CheckBox && hit->hwnd == pressed)
+    // A check box toggles, and a close control closes, when the button comes up inside it.
+    if (!hit)
+        return;
+    if (pressed && hit->kind == ItemKind::CheckBox && hit->hwnd == pressed)
         win::host::Click(pressed);
+    else if (close && hit->kind == ItemKind::Close && hit->hwnd == close)
+        CloseFrame(close);
 }
 
 } // namespace screen

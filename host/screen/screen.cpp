@@ -108,9 +108,7 @@ void Screen::Resized(HWND hwnd, Size size)
 
 void Screen::CloseRequested(HWND hwnd)
 {
-    Surface *surface = impl_->Find(hwnd);
-    if (surface && !surface->Popup())
-        WinSendMsg(hwnd, WM_CLOSE, 0, 0);
+    impl_->CloseFrame(hwnd);
 }
 
 void Screen::WindowCreated(HWND)

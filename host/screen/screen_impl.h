@@ -11,6 +11,7 @@
 
 #include "screen/display_list.h"
 #include "screen/display_list_files.h"
+#include "screen/record_grid.h"
 #include "screen/screen.h"
 #include "screen/text_metrics.h"
 #include "win/win_host.h"
@@ -57,6 +58,7 @@ struct Screen::Impl {
     std::set<unsigned> keysDown;     // physical keys
     std::map<LONG, int> virtualDown; // how many keys hold each virtual key down
     HWND pressedCheckBox = 0;
+    HWND pressedClose = 0; // the frame whose close control the button went down on
     struct Click {
         HWND container = 0;
         LONG index = -1;
@@ -67,6 +69,22 @@ struct Screen::Impl {
         HWND frame = 0;
         int dx = 0, dy = 0; // the pointer within the window
     } drag;
+    // A frame resized by its border, where there is no window manager to resize it.
+    struct Resize {
+        HWND frame = 0;
+        bool left = false, right = false, top = false, bottom = false; // the edges that follow
+        Rect start;                                                     // on the screen
+        Point from;                                                     // the pointer then
+    } resize;
+    // A scroll bar's thumb dragged.
+    struct ThumbDrag {
+        HWND container = 0;
+        int grab = 0; // the pointer below the thumb's top edge
+    } thumbDrag;
+    // Alt+Tab: the frames in the order they stood when Alt went down with Tab, and the one
+    // reached; forgotten when Alt comes up.
+    std::vector<HWND> switchOrder;
+    std::size_t switchAt = 0;
     Point menuAt = {100, 100}; // where the next menu opens, on the screen
 
     // ---- Surfaces (surfaces.cpp) ----
@@ -84,6 +102,9 @@ struct Screen::Impl {
     bool AnyPopup() const;
     // Puts away every dropped list and pop-up menu, as a click elsewhere or Escape does.
     void DismissPopups();
+    // The user closes a frame (its close control, Alt+F4, the window manager's): it is sent
+    // WM_CLOSE, as the platform closes a frame.
+    void CloseFrame(HWND frame);
 
   private:
     Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where);
@@ -97,14 +118,28 @@ struct Screen::Impl {
     void OnButtonPress(const PointerEvent &event);
     void OnButtonRelease(const PointerEvent &event);
     void OnMotion(const PointerEvent &event);
+    void OnWheel(const PointerEvent &event);
+    bool StartResize(const PointerEvent &event, Surface &surface);
+    void ResizeTo(const PointerEvent &event);
     void ActivateFor(HWND topLevel, const DisplayItem &hit);
     void PressInFrame(const PointerEvent &event, const DisplayItem &hit);
     void PressInPopup(const DisplayItem &hit);
-    HWND FocusedContainer() const;
+    bool FrameKey(LONG vkey);
+    void SwitchWindow(bool backwards);
     void ListKey(HWND list, LONG vkey);
     void MenuKey(HWND menu, LONG vkey);
     void ContainerKey(HWND container, LONG vkey, bool repeat);
+    bool NotebookKey(HWND notebook, HWND keyboard, LONG vkey);
     void ControlKey(HWND focus, LONG vkey, bool repeat);
+
+    // ---- Scrolling (container_scrolling.cpp) ----
+    // The records of a container as they are painted now; nothing when it is not on the screen.
+    // `window`, when asked for, is the top-level window that shows it.
+    std::optional<RecordGrid> GridOf(HWND container, HWND *window = nullptr) const;
+    void ScrollToRow(HWND container, const RecordGrid &grid, int row);
+    void ShowRecord(HWND container, LONG index);
+    void PressInScrollBar(const PointerEvent &event, const DisplayItem &hit);
+    void DragThumb(const PointerEvent &event);
 };
 
 } // namespace screen

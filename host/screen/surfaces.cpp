@@ -5,14 +5,11 @@
 
 #include "screen/display_text.h"
 #include "screen/painter.h"
+#include "screen/placement.h"
 #include "screen/screen_impl.h"
 
 namespace screen {
 namespace {
-
-constexpr int kCascadeStart = 40;
-constexpr int kCascadeStep = 32;
-constexpr int kCascadeSteps = 8;
 
 bool SameLayout(const std::vector<DisplayItem> &a, const std::vector<DisplayItem> &b)
 {
@@ -136,11 +133,20 @@ void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
     if (preferred == surface.preferred)
         return;
     // What the window holds now asks for another size (a notebook's first page came, a menu's
-    // submenu opened): the window takes it. A size the user gave stays otherwise.
+    // submenu opened): the window takes it, as far as the screen has room for it. A size the
+    // user gave stays otherwise.
     surface.preferred = preferred;
-    if (!(preferred == surface.size)) {
-        backend->SetSize(surface.hwnd, preferred);
-        Resized(surface, preferred);
+    Size size = preferred;
+    if (!surface.Popup()) {
+        Point at = backend->ToScreen(surface.hwnd, {0, 0});
+        Rect fitted = FitOnScreen({at.x, at.y, preferred.cx, preferred.cy}, screenSize);
+        if (fitted.x != at.x || fitted.y != at.y)
+            backend->Move(surface.hwnd, fitted.x, fitted.y);
+        size = {fitted.cx, fitted.cy};
+    }
+    if (!(size == surface.size)) {
+        backend->SetSize(surface.hwnd, size);
+        Resized(surface, size);
     }
     if (surface.Popup())
         KeepOnScreen(surface);
@@ -190,13 +196,13 @@ void Screen::Impl::Sync()
             } else if (info->className == WC_MENU) {
                 surface = &MakeSurface(hwnd, WindowRole::Menu, {menuAt.x, menuAt.y, 1, 1});
             } else {
-                int step = kCascadeStart + kCascadeStep * (cascade++ % kCascadeSteps);
-                surface = &MakeSurface(hwnd, WindowRole::Frame, {step, step, 1, 1});
+                Point corner = CascadePoint(cascade++);
+                surface = &MakeSurface(hwnd, WindowRole::Frame, {corner.x, corner.y, 1, 1});
             }
         }
         Place(*surface, *info);
         UpdateTitle(*surface, info->text);
-        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics));
+        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics, hwnd != desktop));
         for (const DisplayItem &item : surface->painted)
             if (item.kind == ItemKind::DropDown && (item.state & kDropped))
                 dropped.insert(item.hwnd);

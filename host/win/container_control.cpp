@@ -52,7 +52,7 @@ bool host::SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> record
     ContainerState *container = ControlOf<ContainerState>(hwndCnr);
     if (!container)
         return false;
-    container->info = {std::move(records), -1};
+    container->info = {std::move(records), -1, 0};
     NoticeLook(hwndCnr);
     return true;
 }
@@ -70,6 +70,18 @@ bool host::SelectRecord(HWND hwndCnr, LONG index)
         return false;
     if (container->info.selection != index) {
         container->info.selection = index;
+        NoticeLook(hwndCnr);
+    }
+    return true;
+}
+
+bool host::ScrollToRecord(HWND hwndCnr, LONG index)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container || (index != 0 && !container->IsRecord(index)))
+        return false;
+    if (container->info.top != index) {
+        container->info.top = index;
         NoticeLook(hwndCnr);
     }
     return true;

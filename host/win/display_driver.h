@@ -28,8 +28,8 @@ class DisplayDriver
     // The active window or the focus window changed; either may be 0.
     virtual void ActivationChanged(HWND active, HWND focus) = 0;
     // What a window shows changed: its text, check state, list items, selection or whether its
-    // list is dropped, a notebook's pages or top page, a container's records or selection, a
-    // menu's open submenu.
+    // list is dropped, a notebook's pages or top page, a container's records, selection or
+    // scrolling, a menu's open submenu.
     virtual void LookChanged(HWND hwnd) = 0;
 };
 

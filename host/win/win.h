@@ -162,10 +162,14 @@ WP_BEGIN_DECLS
 #define VK_ALT 0x0B
 #define VK_ESC 0x0F
 #define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
 #define VK_LEFT 0x14
 #define VK_UP 0x15
 #define VK_RIGHT 0x16
 #define VK_DOWN 0x17
+#define VK_HOME 0x18
 #define VK_ENTER 0x1E
 #define VK_F1 0x20
 #define VK_F2 0x21

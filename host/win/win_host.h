@@ -46,10 +46,16 @@ struct ContainerRecord {
 struct ContainerInfo {
     std::vector<ContainerRecord> records; // in order
     LONG selection = -1;                  // the selected record's index, or -1
+    LONG top = 0; // a record of the top row shown: the container is scrolled that far
 };
-// The container's records from now on, none selected. False for a window that is no container.
+// The container's records from now on, none selected, scrolled to the top. False for a window
+// that is no container.
 bool SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> records);
 std::optional<ContainerInfo> QueryContainer(HWND hwndCnr);
+// The user scrolls the container until the record's row is the top row shown. A record is named
+// rather than a row, so that the same records stay in sight when the rows reflow to another
+// width. False for a bad index (0 is good in an empty container) or a window that is no container.
+bool ScrollToRecord(HWND hwndCnr, LONG index);
 // The user selects a record (a click on it), or none (-1: a click beside every record).
 bool SelectRecord(HWND hwndCnr, LONG index);
 // The user opens a record (a double-click, or Enter on the selection): it becomes the selection,

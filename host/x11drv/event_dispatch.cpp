@@ -58,6 +58,15 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent &e = event.xbutton;
+        // Buttons 4 and 5 are the wheel's steps up and down, each a press and a release.
+        if (e.button == Button4 || e.button == Button5) {
+            screen::PointerEvent wheel =
+                Pointer(Type::Wheel, hwnd, e.x, e.y, e.x_root, e.y_root, 0, e.time);
+            wheel.wheel = e.button == Button5 ? 1 : -1;
+            if (event.type == ButtonPress)
+                screen.Pointer(wheel);
+            break;
+        }
         screen.Pointer(Pointer(event.type == ButtonPress ? Type::Press : Type::Release, hwnd, e.x,
                                e.y, e.x_root, e.y_root, e.button, e.time));
         break;

@@ -44,6 +44,18 @@ LONG VirtualKeyOf(unsigned long keysym)
         return VK_RIGHT;
     case XK_Down:
         return VK_DOWN;
+    case XK_Home:
+    case XK_KP_Home:
+        return VK_HOME;
+    case XK_End:
+    case XK_KP_End:
+        return VK_END;
+    case XK_Prior:
+    case XK_KP_Prior:
+        return VK_PAGEUP;
+    case XK_Next:
+    case XK_KP_Next:
+        return VK_PAGEDOWN;
     case XK_Menu:
         return VK_CONTEXTMENU;
     default:

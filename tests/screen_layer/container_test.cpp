@@ -2,8 +2,12 @@
 // with Enter, and their pop-up menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #include "headless_session.h"
 #include "screen/layout_sizes.h"
+#include "screen/record_grid.h"
 
 namespace {
 
@@ -105,7 +109,7 @@ TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
               0xFFFFFFu);
 }
 
-TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
+TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsAndLiesWhollyOnTheScreen)
 {
     for (ULONG count : {30u, 200u}) {
         std::vector<win::host::ContainerRecord> many;
@@ -115,15 +119,21 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
         x.Settle();
         auto window = x.backend->Placed(frame);
         ASSERT_TRUE(window);
-        int screenHeight = x.backend->ScreenSize().cy;
-        EXPECT_LE(window->cy, screenHeight) << count;
+        screen::Size screenSize = x.backend->ScreenSize();
+        EXPECT_GE(window->x, 0) << count;
+        EXPECT_GE(window->y, 0) << count;
+        EXPECT_LE(window->x + window->cx, screenSize.cx) << count;
+        EXPECT_LE(window->y + window->cy, screenSize.cy) << count;
+        auto bar = x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::ScrollBar; });
         if (count == 30) {
             ASSERT_TRUE(Record(count - 1));
             const DisplayItem last = *Record(count - 1);
             EXPECT_LE(last.rect.y + last.rect.cy, window->cy) << "the last record shows";
+            EXPECT_FALSE(bar) << "nothing to scroll";
             continue;
         }
-        EXPECT_EQ(window->cy, screenHeight) << count;
+        EXPECT_EQ(window->y + window->cy, screenSize.cy) << "as tall as the screen lets it be";
+        EXPECT_TRUE(bar) << "the rest is scrolled to";
         // What is out of sight is not painted: the records drawn are those of the rows that
         // begin in the window.
         LONG drawn = 0;
@@ -138,6 +148,7 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsUpToTheScreensHeight)
         EXPECT_LT(last.rect.y, all.y + all.cy);
         EXPECT_GE(last.rect.y + last.rect.cy + screen::kCellGap, all.y + all.cy)
             << "the next row would begin below the container";
+        EXPECT_LE(last.rect.x + last.rect.cx, bar->rect.x) << "no record lies under the bar";
     }
 }
 
@@ -294,8 +305,10 @@ TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
     x.Press(VK_CONTEXTMENU);
     ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
     HWND menu = Menu();
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 0) << "the menu opens on its first item";
+    EXPECT_TRUE(x.Holds([&] { return MenuItem(menu, "Open")->state & screen::kSelected; }));
     // Down twice, Up: "Open as"; Right opens its submenu on "Settings", Left closes it again.
-    for (LONG vkey : {VK_DOWN, VK_DOWN, VK_UP, VK_DOWN})
+    for (LONG vkey : {VK_DOWN, VK_DOWN, VK_UP})
         x.Press(vkey);
     ASSERT_TRUE(x.Holds([&] { return win::host::QueryMenu(menu)->highlight == 1; }));
     EXPECT_TRUE(x.Holds([&] { return MenuItem(menu, "Open as")->state & screen::kSelected; }));
@@ -315,3 +328,178 @@ TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
 }
 
 } // namespace
+
+// A folder of more records than its window shows: it scrolls by whole rows.
+class LargeFolderOnScreen : public FolderOnScreen {
+  protected:
+    static constexpr ULONG kCount = 200;
+
+    void SetUp() override
+    {
+        FolderOnScreen::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::vector<win::host::ContainerRecord> many;
+        for (ULONG id = 1; id <= kCount; ++id)
+            many.push_back({id, "Object " + std::to_string(id), "object"});
+        ASSERT_TRUE(win::host::SetContainerRecords(container, many));
+        ASSERT_TRUE(x.Holds([&] { return Item(ItemKind::Thumb).has_value(); }));
+        columns = 0;
+        while (Record(columns) && Record(columns)->rect.y == Record(0)->rect.y)
+            ++columns;
+        ASSERT_GT(columns, 1);
+    }
+
+    std::optional<DisplayItem> Item(ItemKind kind)
+    {
+        return x.FindItem(frame, [&](const DisplayItem &i) { return i.kind == kind; });
+    }
+    // The first record drawn, which starts the top row shown.
+    LONG FirstDrawn()
+    {
+        auto first = x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::Record; });
+        return first ? first->index : -1;
+    }
+    // Whether the record is drawn wholly inside the container.
+    bool WhollyInSight(LONG index)
+    {
+        auto record = Record(index);
+        screen::Rect all = Item(ItemKind::Container)->rect;
+        return record && record->rect.y >= all.y &&
+               record->rect.y + record->rect.cy <= all.y + all.cy;
+    }
+    int ThumbY() { return Item(ItemKind::Thumb)->rect.y; }
+
+    LONG columns = 0;
+};
+
+TEST_F(LargeFolderOnScreen, TheWheelScrollsByRowsUpToEitherEnd)
+{
+    x.MoveTo(At(0));
+    int thumb = ThumbY();
+    x.Wheel(1);
+    EXPECT_EQ(FirstDrawn(), columns) << "one row a step";
+    EXPECT_GT(ThumbY(), thumb);
+    x.Wheel(2);
+    EXPECT_EQ(FirstDrawn(), 3 * columns);
+    x.Wheel(-10);
+    EXPECT_EQ(FirstDrawn(), 0) << "no further than the top";
+    EXPECT_EQ(ThumbY(), thumb);
+    x.Wheel(1000);
+    EXPECT_TRUE(WhollyInSight(kCount - 1)) << "down to the last row and no further";
+    LONG bottom = FirstDrawn();
+    x.Wheel(1);
+    EXPECT_EQ(FirstDrawn(), bottom);
+    screen::Rect trough = Item(ItemKind::ScrollBar)->rect, thumbAt = Item(ItemKind::Thumb)->rect;
+    EXPECT_EQ(thumbAt.y + thumbAt.cy, trough.y + trough.cy) << "the thumb at the bottom";
+    EXPECT_EQ(Selection(), -1) << "scrolling selects nothing";
+    EXPECT_TRUE(g_heard.empty());
+}
+
+TEST_F(LargeFolderOnScreen, AClickInTheTroughTurnsAPageAndTheThumbIsDragged)
+{
+    screen::Rect trough = Item(ItemKind::ScrollBar)->rect;
+    screen::Point bottom = x.backend->ToScreen(frame, {trough.x + trough.cx / 2,
+                                                       trough.y + trough.cy - 2});
+    x.Click(bottom);
+    LONG page = FirstDrawn();
+    EXPECT_GT(page, columns) << "more than a row";
+    EXPECT_FALSE(Record(page - 1)) << "the rows seen before are gone";
+    x.Click(bottom, 1, 600);
+    EXPECT_EQ(FirstDrawn(), 2 * page);
+    screen::Point top = x.backend->ToScreen(frame, {trough.x + trough.cx / 2, trough.y + 1});
+    x.Click(top, 1, 600);
+    EXPECT_EQ(FirstDrawn(), page);
+
+    // The thumb dragged to the bottom of the trough, and back to the top.
+    DisplayItem thumb = *Item(ItemKind::Thumb);
+    screen::Point grab = x.ScreenPoint(frame, thumb);
+    x.MoveTo(grab);
+    x.Button(1, true, 600);
+    x.MoveTo({grab.x, grab.y + trough.cy});
+    EXPECT_TRUE(WhollyInSight(kCount - 1));
+    x.MoveTo({grab.x, grab.y - trough.cy});
+    EXPECT_EQ(FirstDrawn(), 0);
+    x.Button(1, false);
+    x.MoveTo({grab.x, grab.y + trough.cy}); // the button is up: nothing scrolls
+    EXPECT_EQ(FirstDrawn(), 0);
+}
+
+TEST_F(LargeFolderOnScreen, KeysMoveTheSelectionAndTheRecordsScrollToKeepItInSight)
+{
+    x.Click(At(0));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 0; }));
+    LONG last = kCount - 1;
+    auto grid = [&](LONG row, LONG column) { return row * columns + column; };
+    LONG pageRows = 0; // the rows in sight whole
+    while (WhollyInSight(grid(pageRows, 0)))
+        ++pageRows;
+    ASSERT_GT(pageRows, 2);
+    const struct {
+        const char *name;
+        LONG vkey;
+        std::function<LONG()> selection;
+    } steps[] = {
+        {"Right", VK_RIGHT, [&] { return 1; }},
+        {"End", VK_END, [&] { return last; }},
+        {"Home", VK_HOME, [&] { return 0; }},
+        {"Right", VK_RIGHT, [&] { return 1; }},
+        {"Page Down", VK_PAGEDOWN, [&] { return grid(pageRows, 1); }},
+        {"Page Up", VK_PAGEUP, [&] { return 1; }},
+        {"Page Up at the top", VK_PAGEUP, [&] { return 1; }},
+        {"End", VK_END, [&] { return last; }},
+        {"Page Down at the bottom", VK_PAGEDOWN, [&] { return last; }},
+        {"Up", VK_UP, [&] { return last - columns; }},
+        {"Home", VK_HOME, [&] { return 0; }},
+    };
+    for (const auto &step : steps) {
+        x.Press(step.vkey);
+        LONG now = Selection();
+        EXPECT_EQ(now, step.selection()) << step.name;
+        EXPECT_TRUE(WhollyInSight(now)) << step.name << ": record " << now;
+    }
+    // Down, row by row, past the last row in sight: the rows follow.
+    for (LONG row = 1; row <= pageRows + 2; ++row) {
+        x.Press(VK_DOWN);
+        ASSERT_EQ(Selection(), grid(row, 0));
+        EXPECT_TRUE(WhollyInSight(grid(row, 0))) << "row " << row;
+    }
+    EXPECT_EQ(FirstDrawn(), grid(3, 0)) << "scrolled no more than needed";
+    EXPECT_TRUE(g_heard.empty()) << "moving opens nothing";
+}
+
+TEST_F(LargeFolderOnScreen, EnterAndTheMenuKeyBringTheSelectionBackIntoSight)
+{
+    x.Click(At(0));
+    x.MoveTo(At(0));
+    x.Wheel(1000);
+    ASSERT_FALSE(Record(0)) << "the selection scrolled out of sight";
+    x.Press(VK_CONTEXTMENU);
+    ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
+    EXPECT_TRUE(WhollyInSight(0));
+    // The menu opens at the record, now in sight.
+    auto placed = x.backend->Placed(Menu());
+    screen::Point record = At(0);
+    EXPECT_LE(std::abs(placed->x - record.x), 1);
+    EXPECT_LE(std::abs(placed->y - record.y), 1);
+}
+
+TEST_F(LargeFolderOnScreen, RecordsReflowToTheWindowsWidthKeepingTheTopRecord)
+{
+    x.MoveTo(At(0));
+    x.Wheel(2);
+    LONG top = FirstDrawn();
+    screen::Rect window = *x.backend->Placed(frame);
+    x.screen->Resized(frame, {window.cx / 2, window.cy});
+    x.Settle();
+    LONG narrower = 0;
+    while (Record(top + narrower) && Record(top + narrower)->rect.y == Record(top)->rect.y)
+        ++narrower;
+    EXPECT_LT(narrower, columns);
+    EXPECT_GE(narrower, 1);
+    EXPECT_LE(FirstDrawn(), top);
+    EXPECT_TRUE(Record(top).has_value()) << "the record at the top before is still in sight";
+    screen::Rect all = Item(ItemKind::Container)->rect;
+    EXPECT_LE(all.x + all.cx, window.cx / 2);
+    EXPECT_EQ(Item(ItemKind::ScrollBar)->rect.x + screen::kScrollBarWidth, all.x + all.cx);
+}

@@ -178,8 +178,14 @@ TEST_F(FolderPagesOnScreen, TabGoesFromCheckBoxToCheckBoxAndSpaceClicksTheOneWit
     x.Press(VK_TAB);
     x.Key(VK_SHIFT, false);
     EXPECT_TRUE(x.Holds([&] { return focused("opening settings notebook"); }));
+    // Before the page's first control come the notebook's tabs, and before them its last.
     x.Press(VK_BACKTAB);
-    EXPECT_TRUE(x.Holds([&] { return focused("executing program"); })) << "round the dialog";
+    EXPECT_TRUE(x.Holds([&] {
+        return win::host::QueryFocusWindow() == notebook &&
+               (Find(ItemKind::Tab, "Folder")->state & screen::kFocused);
+    }));
+    x.Press(VK_BACKTAB);
+    EXPECT_TRUE(x.Holds([&] { return focused("executing program"); })) << "round the page";
 }
 
 TEST_F(FolderPagesOnScreen, APickInTheDroppedListSendsSelectionThenConfirmation)
@@ -271,6 +277,84 @@ TEST_F(FolderPagesOnScreen, EscapeOrAClickElsewherePutsTheListAwayUnpicked)
         EXPECT_EQ(win::host::QueryList(list)->selection, selection);
         EXPECT_EQ(TopPage(), FolderPage(2));
     }
+}
+
+TEST_F(FolderPagesOnScreen, TheNotebookOpensOnItsTabsWhichTheKeysTurn)
+{
+    auto topTab = [&] {
+        auto tab = x.FindItem(frame, [](const DisplayItem &i) {
+            return i.kind == ItemKind::Tab && (i.state & screen::kTop);
+        });
+        return tab ? tab->text : std::string();
+    };
+    auto onTabs = [&] {
+        auto tab = x.FindItem(frame, [](const DisplayItem &i) {
+            return i.kind == ItemKind::Tab && (i.state & screen::kFocused);
+        });
+        return tab && tab->text == topTab();
+    };
+    std::vector<std::string> tabs;
+    for (const win::host::NotebookPage &page : Pages())
+        if (page.style & BKA_MAJOR)
+            tabs.push_back(page.tabText);
+    ASSERT_GE(tabs.size(), 2u);
+    ASSERT_EQ(tabs.back(), "Folder");
+    EXPECT_TRUE(onTabs()) << "the keyboard starts on the tabs";
+    EXPECT_EQ(topTab(), tabs.front());
+
+    const struct {
+        const char *name;
+        bool ctrl;
+        LONG vkey;
+        std::string tab; // on top afterwards
+    } steps[] = {
+        {"Ctrl+Page Down", true, VK_PAGEDOWN, tabs[1]},
+        {"Ctrl+Page Up", true, VK_PAGEUP, tabs[0]},
+        {"Ctrl+Page Up on the first", true, VK_PAGEUP, tabs[0]},
+        {"Right", false, VK_RIGHT, tabs[1]},
+        {"Left", false, VK_LEFT, tabs[0]},
+    };
+    for (const auto &step : steps) {
+        if (step.ctrl)
+            x.Key(VK_CTRL, true);
+        x.Press(step.vkey);
+        if (step.ctrl)
+            x.Key(VK_CTRL, false);
+        EXPECT_EQ(topTab(), step.tab) << step.name;
+        EXPECT_TRUE(onTabs()) << step.name;
+    }
+    for (std::size_t i = 1; i < tabs.size(); ++i)
+        x.Press(VK_RIGHT);
+    ASSERT_EQ(TopPage(), FolderPage(1));
+    // The second page has no tab of its own: Page Down turns to it, Page Up back.
+    x.Press(VK_PAGEDOWN);
+    EXPECT_EQ(TopPage(), FolderPage(2));
+    EXPECT_EQ(topTab(), "Folder");
+    x.Press(VK_PAGEUP);
+    EXPECT_EQ(TopPage(), FolderPage(1));
+
+    // Tab goes into the page and through it, and back to the tabs.
+    auto focused = [&](const char *text) {
+        auto box = Find(ItemKind::CheckBox, text);
+        return box && (box->state & screen::kFocused);
+    };
+    x.Press(VK_TAB);
+    EXPECT_TRUE(x.Holds([&] { return focused("opening settings notebook"); }));
+    EXPECT_FALSE(onTabs());
+    x.Press(VK_TAB);
+    EXPECT_TRUE(x.Holds([&] { return focused("executing program"); }));
+    x.Press(VK_TAB);
+    EXPECT_TRUE(x.Holds([&] { return onTabs(); })) << "after the page's last control";
+
+    // From inside a page, Ctrl+Page Up turns away from it and leaves the keyboard on the tabs.
+    x.Press(VK_TAB);
+    ASSERT_TRUE(x.Holds([&] { return focused("opening settings notebook"); }));
+    x.Key(VK_CTRL, true);
+    x.Press(VK_PAGEUP);
+    x.Key(VK_CTRL, false);
+    EXPECT_EQ(topTab(), tabs[tabs.size() - 2]);
+    EXPECT_TRUE(onTabs());
+    EXPECT_EQ(win::host::QueryFocusWindow(), notebook);
 }
 
 } // namespace

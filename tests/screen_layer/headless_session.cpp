@@ -86,6 +86,16 @@ void HeadlessSession::Click(screen::Point point, unsigned button, unsigned long 
     Button(button, false);
 }
 
+void HeadlessSession::Wheel(int steps)
+{
+    ++clock_;
+    screen::PointerEvent event = At(screen::PointerEvent::Type::Wheel, WindowAt(pointer_));
+    event.button = 0;
+    event.wheel = steps;
+    screen->Pointer(event);
+    Settle();
+}
+
 void HeadlessSession::Key(LONG vkey, bool down, unsigned code)
 {
     ++clock_;

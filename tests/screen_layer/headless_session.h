@@ -41,6 +41,8 @@ class HeadlessSession {
     void MoveTo(screen::Point point);
     void Button(unsigned button, bool down, unsigned long delayMs = 0);
     void Click(screen::Point point, unsigned button = 1, unsigned long delayMs = 0);
+    // The wheel turned where the pointer is: steps towards the user positive.
+    void Wheel(int steps);
     // A key; `code` tells two keys of one virtual key apart (the left and the right Shift).
     void Key(LONG vkey, bool down, unsigned code = 0);
     void Press(LONG vkey);

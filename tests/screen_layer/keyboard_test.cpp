@@ -139,4 +139,53 @@ TEST_F(KeysOnScreen, AClickOnADisabledControlLeavesTheFocusWhereItWas)
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(WinWindowFromID(boxes, 3), BM_QUERYCHECK, 0, 0)), 0);
 }
 
+TEST_F(KeysOnScreen, AHeldKeyRepeatsEveryMoveThroughMenusNotebooksAndWindows)
+{
+    // The key held for a press and two repeats: three moves.
+    auto held = [&](LONG vkey) {
+        x.Key(vkey, true);
+        for (int repeat = 0; repeat < 2; ++repeat)
+            x.screen->Key({vkey, true, true, 0});
+        x.Key(vkey, false);
+    };
+    auto makeFrame = [&](const char *title, const char *client, HWND *made = nullptr) {
+        ULONG flags = FCF_TITLEBAR;
+        return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, client, title, 0, 0, 0, made);
+    };
+
+    HWND menu = win::host::PopupMenu(
+        frame, {{1, "One", {}}, {2, "Two", {}}, {3, "Three", {}}, {4, "Four", {}}, {5, "Five", {}}});
+    ASSERT_TRUE(x.Holds([&] { return x.screen->DisplayList(menu).size() > 0; }));
+    held(VK_DOWN);
+    EXPECT_EQ(win::host::QueryMenu(menu)->highlight, 2) << "Down held in a menu";
+    x.Press(VK_ESC);
+    ASSERT_FALSE(WinIsWindow(hab, menu));
+
+    HWND notebook = 0;
+    HWND book = makeFrame("Notebook", WC_NOTEBOOK, &notebook);
+    ASSERT_NE(book, 0u);
+    std::vector<ULONG> pages;
+    for (int i = 0; i < 5; ++i) {
+        pages.push_back(LONGFROMMR(
+            WinSendMsg(notebook, BKM_INSERTPAGE, 0, MPFROM2SHORT(BKA_MAJOR, BKA_LAST))));
+        WinSendMsg(notebook, BKM_SETTABTEXT, MPFROMLONG(pages.back()),
+                   MPFROMP(("Tab " + std::to_string(i)).c_str()));
+    }
+    WinSendMsg(notebook, BKM_TURNTOPAGE, MPFROMLONG(pages[0]), 0);
+    x.Settle();
+    x.Key(VK_CTRL, true);
+    held(VK_PAGEDOWN);
+    x.Key(VK_CTRL, false);
+    EXPECT_EQ(win::host::QueryNotebook(notebook)->topPage, pages[3]) << "Ctrl+Page Down held";
+
+    HWND others[] = {makeFrame("Second", WC_CONTAINER), makeFrame("Third", WC_CONTAINER)};
+    ASSERT_TRUE(others[0] && others[1]);
+    x.Settle();
+    // Top first: Third, Second, Notebook, Keys.
+    x.Key(VK_ALT, true);
+    held(VK_TAB);
+    x.Key(VK_ALT, false);
+    EXPECT_EQ(win::host::QueryActive(), frame) << "Alt held and Tab held";
+}
+
 } // namespace

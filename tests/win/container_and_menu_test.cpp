@@ -79,6 +79,21 @@ TEST_F(ContainerAndMenu, OpeningOrAskingForARecordsMenuSelectsItAndTellsTheOwner
     EXPECT_EQ(info->selection, -1);
 }
 
+TEST_F(ContainerAndMenu, AContainerScrollsToARecordItHoldsAndToTheTopWithNewRecords)
+{
+    EXPECT_EQ(win::host::QueryContainer(container_)->top, 0);
+    EXPECT_TRUE(win::host::ScrollToRecord(container_, 1));
+    EXPECT_EQ(win::host::QueryContainer(container_)->top, 1);
+    for (LONG bad : {-1, 2})
+        EXPECT_FALSE(win::host::ScrollToRecord(container_, bad)) << bad;
+    EXPECT_FALSE(win::host::ScrollToRecord(folder_, 0)) << "the frame is no container";
+    EXPECT_EQ(win::host::QueryContainer(container_)->top, 1);
+
+    win::host::SetContainerRecords(container_, {});
+    EXPECT_EQ(win::host::QueryContainer(container_)->top, 0);
+    EXPECT_TRUE(win::host::ScrollToRecord(container_, 0)) << "the top of an empty container";
+}
+
 TEST_F(ContainerAndMenu, APickPutsTheMenuAwayThenTellsItsOwnerWhoseWindowIsActiveAgain)
 {
     std::vector<win::host::MenuItem> items = {

@@ -120,9 +120,11 @@ TEST_F(DisplayDriver, IsToldWhenAControlShowsSomethingElse)
         {"list dropped again", [&] { win::host::DropList(list, true); }, 0},
         {"list picked", [&] { win::host::PickListItem(list, 0); }, list},
         {"page inserted", [&] { WinSendMsg(book, BKM_INSERTPAGE, 0, MPFROM2SHORT(BKA_MAJOR, BKA_LAST)); }, book},
-        {"records set", [&] { win::host::SetContainerRecords(container, {{7, "Editor", "program"}}); }, container},
+        {"records set", [&] { win::host::SetContainerRecords(container, {{7, "Editor", "program"}, {8, "Mail", "program"}}); }, container},
         {"record selected", [&] { win::host::SelectRecord(container, 0); }, container},
         {"same record selected", [&] { win::host::SelectRecord(container, 0); }, 0},
+        {"scrolled", [&] { win::host::ScrollToRecord(container, 1); }, container},
+        {"scrolled where it is", [&] { win::host::ScrollToRecord(container, 1); }, 0},
     };
     for (const Case &row : cases) {
         std::vector<std::string> told = Told(row.act);

@@ -114,6 +114,36 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
     EXPECT_EQ(position(), (std::pair{left + 50, top + 30}));
 }
 
+TEST_F(WindowsOnScreen, TheWheelsButtonsScrollAFolderAndClickNothing)
+{
+    HWND client = 0;
+    ULONG flags = FCF_TITLEBAR;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Many", 0, 0,
+                                    0, &client);
+    ASSERT_NE(frame, 0u);
+    std::vector<win::host::ContainerRecord> many;
+    for (ULONG id = 1; id <= 300; ++id)
+        many.push_back({id, "Object " + std::to_string(id), "object"});
+    ASSERT_TRUE(win::host::SetContainerRecords(client, many));
+    auto record = [&](LONG index) {
+        return x.FindItem(frame, [&](const DisplayItem &i) {
+            return i.kind == ItemKind::Record && i.index == index;
+        });
+    };
+    ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.XWindowOf(frame)) && record(1); }));
+    LONG columns = 1;
+    while (record(columns) && record(columns)->rect.y == record(0)->rect.y)
+        ++columns;
+    x.MoveTo(x.ScreenPoint(frame, *record(0)));
+    for (unsigned button : {5u, 5u, 4u}) {
+        x.Button(button, true);
+        x.Button(button, false);
+    }
+    EXPECT_TRUE(x.WaitFor([&] { return win::host::QueryContainer(client)->top == columns; }))
+        << "down two rows and up one";
+    EXPECT_EQ(win::host::QueryContainer(client)->selection, -1) << "no click reached a record";
+}
+
 TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowTheModel)
 {
     HWND desktop = Frame("Desktop");
