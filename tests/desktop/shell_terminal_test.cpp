@@ -91,7 +91,7 @@ TEST_F(TerminalShell, AHistoryGrownPastTwiceWhatIsKeptIsCutBackToItsLastLines)
 TEST_F(TerminalShell, WithoutLibeditLinesAreReadPlainAfterAPrompt)
 {
     Create("Clock");
-    wpt::ScratchDir libraries;
+    ScratchDir libraries;
     libraries.Write("libedit.so.2", "not a library");
     wpt::TerminalProcess shell({"/usr/bin/env", "LD_LIBRARY_PATH=" + libraries.Path().string(),
                                 WPDESK, "--desktop", Dir(), "shell"});

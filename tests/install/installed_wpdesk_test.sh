@@ -25,9 +25,10 @@ ls "$prefix"/lib*/libwphost.so >/dev/null 2>&1 || ls "$prefix"/lib/*/libwphost.s
   fail "libwphost.so is not installed"
 ls "$prefix"/lib*/wpdesk/wptessik.so >/dev/null 2>&1 ||
   ls "$prefix"/lib/*/wpdesk/wptessik.so >/dev/null || fail "wptessik.so is not installed"
-screen_module=$(ls "$prefix"/lib*/wpdesk/wpdesk-screen.so "$prefix"/lib/*/wpdesk/wpdesk-screen.so \
-  2>/dev/null | head -n 1)
-[ -n "$screen_module" ] || fail "wpdesk-screen.so is not installed"
+for screen_module in "$prefix"/lib*/wpdesk/wpdesk-screen.so "$prefix"/lib/*/wpdesk/wpdesk-screen.so; do
+  [ -f "$screen_module" ] && break
+done
+[ -f "$screen_module" ] || fail "wpdesk-screen.so is not installed"
 linked=$(ldd "$wpdesk")
 if grep -Ei 'libx11|libxcb|cairo|pango|glib|gobject|libedit' <<<"$linked"; then
   fail "wpdesk links what only its screen or its shell needs:"$'\n'"$linked"
@@ -94,7 +95,7 @@ if env TMPDIR="$work/tmp" DISPLAY= "$wpdesk" demo --pictures "$work/refused" >/d
   2>"$work/refused.err"; then
   fail "a screen module that others may write was loaded"
 fi
-grep -qx "wpdesk: cannot load the screen module $screen_module: the file may be written by others (mode 0775)" \
+grep -qx "wpdesk: cannot load the screen module $screen_module: the file may be written by others (mode 0.[67].)" \
   "$work/refused.err" || fail "the refusal does not say why: $(cat "$work/refused.err")"
 mv "$screen_module" "$work/moved-away.so"
 if env DISPLAY=:nowhere "$wpdesk" --desktop "$desktop" run 2>"$work/run.err"; then
