@@ -14,8 +14,8 @@ int main(int argc, char **argv)
     sqlite3 *db = nullptr;
     sqlite3_stmt *row = nullptr;
     bool found = sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-                 sqlite3_prepare_v2(db, "SELECT id, class, folder FROM objects WHERE title = ?",
-                                    -1, &row, nullptr) == SQLITE_OK &&
+                 sqlite3_prepare_v2(db, "SELECT id, class, folder FROM objects WHERE title = ?", -1,
+                                    &row, nullptr) == SQLITE_OK &&
                  sqlite3_bind_text(row, 1, argv[2], -1, SQLITE_STATIC) == SQLITE_OK &&
                  sqlite3_step(row) == SQLITE_ROW;
     if (found)

@@ -8,6 +8,13 @@
 namespace desktop::screen {
 namespace {
 
+// Beside the class library when installed, beside wpdesk in the build.
+std::string ScreenModuleFile()
+{
+    return FileBesideWpdesk(WPDESK_MODULE_DIR_INSTALLED, WPDESK_SCREEN_MODULE_DIR_BUILT,
+                            WPDESK_SCREEN_MODULE_NAME);
+}
+
 struct Table {
     const WpdeskScreenTable *table = nullptr;
     std::string failure; // why there is none
@@ -47,12 +54,6 @@ const WpdeskScreenTable *ScreenTable(std::string &error)
 }
 
 } // namespace
-
-std::string ScreenModuleFile()
-{
-    return FileBesideWpdesk(WPDESK_MODULE_DIR_INSTALLED, WPDESK_SCREEN_MODULE_DIR_BUILT,
-                            WPDESK_SCREEN_MODULE_NAME);
-}
 
 std::unique_ptr<LoadedScreen> LoadedScreen::OnDisplay(const char *displayName, std::string &error)
 {

@@ -45,7 +45,4 @@ class LoadedScreen {
     WpdeskScreen *screen_;
 };
 
-// Where wpdesk looks for its screen module.
-std::string ScreenModuleFile();
-
 } // namespace desktop::screen
