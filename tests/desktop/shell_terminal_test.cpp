@@ -215,8 +215,7 @@ TEST_F(TerminalShell, FromAPipeWordsAreQuotedAsInShWithNoPromptAndNoEcho)
         {"open 'My Editor' # the editor", "Before the open", ""},
         {"# open 'My Editor'", "", ""},
         {"open My#Editor", "",
-         "wpdesk: no object or folder \"My#Editor\" on this desktop; did you mean \"My "
-         "Editor\"?\n"},
+         "wpdesk: no object or folder \"My#Editor\" on this desktop; did you mean \"My Editor\"?\n"},
     };
     for (const auto &c : cases) {
         Outcome ran = Run({"shell"}, std::string(c.line) + "\n");
