@@ -112,13 +112,14 @@ std::vector<const CommandSyntax *> ShellSyntaxes(const std::vector<const Command
     return syntaxes;
 }
 
-// Lines typed on a terminal, edited; else read as they come, with no prompt and no echo.
+// Lines typed on a terminal, edited (or, without libedit, as the terminal itself edits them,
+// after a prompt); else read as they come, with no prompt and no echo.
 class ShellInput {
   public:
     ShellInput(Session &session, const std::vector<const Command *> &commands, std::istream &in)
-        : in_(in)
+        : in_(in), terminal_(isatty(STDIN_FILENO))
     {
-        if (!isatty(STDIN_FILENO))
+        if (!terminal_)
             return;
         std::string error;
         editor_ = LineEditor::Open(stdin, isatty(STDOUT_FILENO) ? stdout : stderr,
@@ -128,14 +129,17 @@ class ShellInput {
             std::cerr << "wpdesk: " << error << "\n";
     }
 
-    bool Editing() const { return editor_ != nullptr; }
+    bool Terminal() const { return terminal_; }
 
     // The next line; false at the end of the input. A line given up is read as an empty one.
     bool Next(std::string &line)
     {
+        if (terminal_ && !editor_)
+            std::cout << "wpdesk> ";
+        if (terminal_)
+            std::cout.flush();
         if (!editor_)
             return static_cast<bool>(std::getline(in_, line));
-        std::cout.flush();
         LineEditor::Read read = editor_->ReadLine(line);
         if (read == LineEditor::Read::kCancelled)
             line.clear();
@@ -144,6 +148,7 @@ class ShellInput {
 
   private:
     std::istream &in_;
+    bool terminal_;
     std::unique_ptr<LineEditor> editor_;
 };
 
@@ -164,7 +169,7 @@ int RunInteractiveShell(Session &session, std::istream &in)
 {
     const std::vector<const Command *> commands = ShellCommands();
     ShellInput input(session, commands, in);
-    if (input.Editing())
+    if (input.Terminal())
         std::cout << "Desktop " << text::Printable(session.Store().Directory().string())
                   << ". Type help for the commands, quit to leave.\n";
     int status = kExitOk;
@@ -187,7 +192,7 @@ int RunInteractiveShell(Session &session, std::istream &in)
         if (int result = RunCommandLine(session, commands, *words); result != kExitOk)
             status = result;
     }
-    if (input.Editing())
+    if (input.Terminal())
         std::cout << "\n";
     return status;
 }

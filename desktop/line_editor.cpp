@@ -1,15 +1,21 @@
 #include "line_editor.h"
 
-#include <histedit.h>
-
 #include <algorithm>
 #include <clocale>
 #include <csignal>
 
+#include "edit_library.h"
 #include "shell_words.h"
 
 namespace desktop {
 namespace {
+
+// The library's functions, once an editor was opened with them.
+const EditLibrary &Edit()
+{
+    std::string unused;
+    return *LoadEditLibrary(unused);
+}
 
 const char *Prompt(EditLine *)
 {
@@ -43,56 +49,62 @@ LineEditor::LineEditor(std::FILE *out, Completer completer, ShellHistory kept)
 std::unique_ptr<LineEditor> LineEditor::Open(std::FILE *in, std::FILE *out, Completer completer,
                                              ShellHistory kept, std::string &error)
 {
+    std::string why;
+    if (!LoadEditLibrary(why)) {
+        error = "lines are read without editing: " + why;
+        return nullptr;
+    }
+    const EditLibrary &edit = Edit();
     // Letters beyond ASCII are typed in the terminal's character set.
     std::setlocale(LC_CTYPE, "");
     std::unique_ptr<LineEditor> editor(new LineEditor(out, std::move(completer), std::move(kept)));
-    editor->el_ = el_init("wpdesk", in, out, stderr);
-    editor->entries_ = history_init();
+    editor->el_ = edit.init("wpdesk", in, out, stderr);
+    editor->entries_ = edit.historyInit();
     if (!editor->el_ || !editor->entries_) {
         error = "cannot set up line editing on the terminal";
         return nullptr;
     }
     EditLine *el = editor->el_;
     HistEvent event;
-    history(editor->entries_, &event, H_SETSIZE, static_cast<int>(ShellHistory::kKept));
-    history(editor->entries_, &event, H_SETUNIQUE, 1);
+    edit.history(editor->entries_, &event, H_SETSIZE, static_cast<int>(ShellHistory::kKept));
+    edit.history(editor->entries_, &event, H_SETUNIQUE, 1);
     std::string problem;
     for (const std::string &line : editor->history_.Load(problem))
-        history(editor->entries_, &event, H_ENTER, line.c_str());
+        edit.history(editor->entries_, &event, H_ENTER, line.c_str());
     if (!problem.empty())
         std::fprintf(stderr, "wpdesk: %s\n", problem.c_str());
 
-    el_set(el, EL_CLIENTDATA, editor.get());
-    el_set(el, EL_EDITOR, "emacs");
-    el_set(el, EL_PROMPT, Prompt);
-    el_set(el, EL_HIST, history, editor->entries_);
-    el_set(el, EL_SIGNAL, 1); // the terminal is put back when a signal stops or ends wpdesk
+    edit.set(el, EL_CLIENTDATA, editor.get());
+    edit.set(el, EL_EDITOR, "emacs");
+    edit.set(el, EL_PROMPT, Prompt);
+    edit.set(el, EL_HIST, edit.history, editor->entries_);
+    edit.set(el, EL_SIGNAL, 1); // the terminal is put back when a signal stops or ends wpdesk
     // Ctrl-C reaches the editor as a key while a line is typed, and gives the line up; while a
     // command runs it interrupts wpdesk as usual. Ctrl-Z still suspends. The functions are
     // added through the wide interface: the narrow one keeps copies of their names it never
     // frees.
-    el_set(el, EL_SETTY, "-d", "-isig", nullptr);
-    el_wset(el, EL_ADDFN, L"wpdesk-cancel", L"Give up the line", Cancel);
-    el_set(el, EL_BIND, "^C", "wpdesk-cancel", nullptr);
-    el_wset(el, EL_ADDFN, L"wpdesk-suspend", L"Suspend wpdesk", Suspend);
-    el_set(el, EL_BIND, "^Z", "wpdesk-suspend", nullptr);
-    el_wset(el, EL_ADDFN, L"wpdesk-complete", L"Complete the word", Complete);
-    el_set(el, EL_BIND, "^I", "wpdesk-complete", nullptr);
+    edit.set(el, EL_SETTY, "-d", "-isig", nullptr);
+    edit.wset(el, EL_ADDFN, L"wpdesk-cancel", L"Give up the line", Cancel);
+    edit.set(el, EL_BIND, "^C", "wpdesk-cancel", nullptr);
+    edit.wset(el, EL_ADDFN, L"wpdesk-suspend", L"Suspend wpdesk", Suspend);
+    edit.set(el, EL_BIND, "^Z", "wpdesk-suspend", nullptr);
+    edit.wset(el, EL_ADDFN, L"wpdesk-complete", L"Complete the word", Complete);
+    edit.set(el, EL_BIND, "^I", "wpdesk-complete", nullptr);
     return editor;
 }
 
 LineEditor::~LineEditor()
 {
     if (el_)
-        el_end(el_);
+        Edit().end(el_);
     if (entries_)
-        history_end(entries_);
+        Edit().historyEnd(entries_);
 }
 
 LineEditor &LineEditor::Of(EditLine *el)
 {
     void *self = nullptr;
-    el_get(el, EL_CLIENTDATA, &self);
+    Edit().get(el, EL_CLIENTDATA, &self);
     return *static_cast<LineEditor *>(self);
 }
 
@@ -100,7 +112,7 @@ LineEditor::Read LineEditor::ReadLine(std::string &line)
 {
     cancelled_ = false;
     int count = 0;
-    const char *text = el_gets(el_, &count);
+    const char *text = Edit().gets(el_, &count);
     if (!text || count <= 0)
         return Read::kEnd;
     line.assign(text, static_cast<std::size_t>(count));
@@ -117,7 +129,7 @@ void LineEditor::Remember(const std::string &line)
     if (line.find_first_not_of(" \t") == std::string::npos)
         return;
     HistEvent event;
-    history(entries_, &event, H_ENTER, line.c_str());
+    Edit().history(entries_, &event, H_ENTER, line.c_str());
     std::string error;
     if (!history_.Append(line, error) && !historyFailed_) {
         historyFailed_ = true; // told once
@@ -128,10 +140,10 @@ void LineEditor::Remember(const std::string &line)
 unsigned char LineEditor::Cancel(EditLine *el, int)
 {
     Of(el).cancelled_ = true;
-    const LineInfo *info = el_line(el);
-    el_cursor(el, Characters(std::string_view(info->cursor, info->lastchar)));
-    el_insertstr(el, "^C");
-    el_push(el, "\n"); // ends the line as Enter does
+    const LineInfo *info = Edit().line(el);
+    Edit().cursor(el, Characters(std::string_view(info->cursor, info->lastchar)));
+    Edit().insertstr(el, "^C");
+    Edit().push(el, "\n"); // ends the line as Enter does
     return CC_REFRESH;
 }
 
@@ -145,7 +157,7 @@ unsigned char LineEditor::Suspend(EditLine *, int)
 unsigned char LineEditor::Complete(EditLine *el, int)
 {
     LineEditor &self = Of(el);
-    const LineInfo *info = el_line(el);
+    const LineInfo *info = Edit().line(el);
     std::string before(info->buffer, info->cursor);
     LineWords read = ReadWords(before);
     if (read.comment || read.openEscape)
@@ -158,8 +170,8 @@ unsigned char LineEditor::Complete(EditLine *el, int)
     bool whole = candidates.size() == 1;
     if (whole || common.size() > read.last.size()) {
         std::size_t start = read.inWord ? read.lastStart : before.size();
-        el_deletestr(el, Characters(std::string_view(before).substr(start)));
-        el_insertstr(el, Typed(common, read.openQuote, whole).c_str());
+        Edit().deletestr(el, Characters(std::string_view(before).substr(start)));
+        Edit().insertstr(el, Typed(common, read.openQuote, whole).c_str());
         return CC_REFRESH;
     }
     std::string list;

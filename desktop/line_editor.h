@@ -1,5 +1,5 @@
 // The interactive shell's line editing on a terminal, through libedit (BSD-licensed, as free to
-// link as the rest of wpdesk): Emacs keys, history kept in a file, Tab completion. Ctrl-C gives
+// use as the rest of wpdesk), loaded when the shell starts (edit_library.h): Emacs keys, history kept in a file, Tab completion. Ctrl-C gives
 // up the line being typed, Ctrl-Z suspends wpdesk and Ctrl-D on an empty
 // line ends the input.
 #pragma once
@@ -18,8 +18,8 @@ namespace desktop {
 
 class LineEditor {
   public:
-    // Edits lines typed on the terminal `in`, echoed to `out`. Null with `error` set when the
-    // editor cannot be set up.
+    // Edits lines typed on the terminal `in`, echoed to `out`. Null with `error` set when
+    // libedit cannot be loaded or the editor cannot be set up.
     static std::unique_ptr<LineEditor> Open(std::FILE *in, std::FILE *out, Completer completer,
                                             ShellHistory kept, std::string &error);
     ~LineEditor();

@@ -13,10 +13,9 @@
 #include "commands/commands.h"
 #include "outcome.h"
 #include "run_claim.h"
+#include "screen/loaded_screen.h"
 #include "screen/screen_session.h"
-#include "screen/screen.h"
 #include "screen/stop_signals.h"
-#include "x11drv/x11_driver.h"
 
 namespace desktop {
 namespace {
@@ -59,10 +58,9 @@ int Run(Session &session, const ParsedCommand &)
     auto claim = RunClaim::Take(session.Options().directory, error);
     if (!claim)
         return Failure(error);
-    auto backend = x11drv::Driver::Open(displayName, error);
-    if (!backend)
+    auto display = screen::LoadedScreen::OnDisplay(displayName, error);
+    if (!display)
         return Failure(error);
-    ::screen::Screen display(std::move(backend));
     auto stop = screen::StopSignals::Install(error);
     if (!stop)
         return Failure(error);
@@ -70,17 +68,17 @@ int Run(Session &session, const ParsedCommand &)
     screen::ScreenSession screen(session);
     if (!screen.OpenDesktop(error))
         return Failure(error);
-    display.SetDesktopWindow(session.Windows().Frame(kDesktopFolder));
-    display.ProcessEvents();
+    display->SetDesktopWindow(session.Windows().Frame(kDesktopFolder));
+    display->ProcessEvents();
     while (screen.DesktopOpen() && !stop->Asked()) {
-        if (!WaitForWork(display.EventFd(), *stop, screen, error))
+        if (!WaitForWork(display->EventFd(), *stop, screen, error))
             return EndScreen(screen, Failure(error));
         // What the input and the world changed is shown, and settled in turn, until neither
         // has more to do.
         do
-            display.ProcessEvents();
-        while (!display.ConnectionLost() && screen.Settle());
-        if (display.ConnectionLost())
+            display->ProcessEvents();
+        while (!display->ConnectionLost() && screen.Settle());
+        if (display->ConnectionLost())
             return EndScreen(screen, Failure("the connection to the X display was lost"));
     }
     return EndScreen(screen, kExitOk);

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "desktop_windows.h"
-#include "x11drv/x11_driver.h"
 
 namespace desktop::screen {
 namespace {
@@ -29,18 +28,15 @@ std::unique_ptr<TourScreen> TourScreen::Open(Session &session,
             return nullptr;
         }
         screen->pictures_ = pictures;
-        auto backend = std::make_unique<headless::Backend>();
-        screen->pictured_ = backend.get();
-        screen->screen_ = std::make_unique<::screen::Screen>(std::move(backend));
+        screen->screen_ = LoadedScreen::InMemory(error);
     } else {
         const char *display = std::getenv("DISPLAY");
         if (!display || !*display)
             return nullptr;
-        auto backend = x11drv::Driver::Open(display, error);
-        if (!backend)
-            return nullptr;
-        screen->screen_ = std::make_unique<::screen::Screen>(std::move(backend));
+        screen->screen_ = LoadedScreen::OnDisplay(display, error);
     }
+    if (!screen->screen_)
+        return nullptr;
     session.Windows().ShowContents(&session.Store());
     return screen;
 }
@@ -74,7 +70,7 @@ std::optional<std::filesystem::path> TourScreen::Picture(const std::string &name
         return std::nullopt;
     Show();
     std::filesystem::path file = *pictures_ / (std::to_string(++taken_) + "-" + name + ".png");
-    if (!pictured_->WriteScreen(file, error))
+    if (!screen_->WriteScreen(file, error))
         return std::nullopt;
     return file;
 }

@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "headless/headless_backend.h"
-#include "screen/screen.h"
+#include "screen/loaded_screen.h"
 #include "session.h"
 
 namespace desktop::screen {
@@ -18,9 +17,10 @@ namespace desktop::screen {
 class TourScreen {
   public:
     // With `pictures`: a screen in memory and that directory made for the pictures; nothing,
-    // with `error` set, when the directory cannot be made. Without: the display of $DISPLAY, or nothing (and
-    // no error) when there is none; `error` then says why when $DISPLAY names one that cannot be
-    // opened. The session's folder windows show their contents from now on.
+    // with `error` set, when the directory cannot be made or the screen module cannot be
+    // loaded. Without: the display of $DISPLAY, or nothing (and no error) when there is none;
+    // `error` then says why when $DISPLAY names one that cannot be opened or the screen module
+    // cannot be loaded. The session's folder windows show their contents from now on.
     static std::unique_ptr<TourScreen> Open(Session &session,
                                             const std::optional<std::filesystem::path> &pictures,
                                             std::string &error);
@@ -39,8 +39,7 @@ class TourScreen {
     TourScreen(Session &session) : session_(session) {}
 
     Session &session_;
-    std::unique_ptr<::screen::Screen> screen_;
-    headless::Backend *pictured_ = nullptr; // the screen's, when pictures are taken
+    std::unique_ptr<LoadedScreen> screen_;
     std::optional<std::filesystem::path> pictures_;
     int taken_ = 0;
 };

@@ -85,6 +85,29 @@ TEST_F(TerminalShell, AHistoryGrownPastTwiceWhatIsKeptIsCutBackToItsLastLines)
     EXPECT_EQ(History(), expected + "press F7\npress F7\n") << "the last 1000, and the new line";
 }
 
+// A terminal without libedit (here one that is no library, found first on the search path) still
+// has a shell: one line says why lines are not edited, and lines are read as the terminal's own
+// line mode gives them, after a prompt.
+TEST_F(TerminalShell, WithoutLibeditLinesAreReadPlainAfterAPrompt)
+{
+    Create("Clock");
+    ScratchDir libraries;
+    libraries.Write("libedit.so.2", "not a library");
+    wpt::TerminalProcess shell({"/usr/bin/env", "LD_LIBRARY_PATH=" + libraries.Path().string(),
+                                WPDESK, "--desktop", Dir(), "shell"});
+    ASSERT_TRUE(shell.WaitFor("wpdesk: lines are read without editing: ")) << shell.Rest();
+    ASSERT_TRUE(shell.WaitFor("libedit.so.2: ")) << shell.Rest();
+    ASSERT_TRUE(shell.WaitFor(kPrompt)) << shell.Rest();
+    shell.TypePlain("press F5\r");
+    EXPECT_TRUE(shell.WaitFor("F5 held down\r\n")) << shell.Rest();
+    ASSERT_TRUE(shell.WaitFor(kPrompt)) << shell.Rest();
+    shell.TypePlain("open Clock\r");
+    EXPECT_TRUE(shell.WaitFor("Before the open")) << shell.Rest();
+    ASSERT_TRUE(shell.WaitFor(kPrompt)) << shell.Rest();
+    shell.TypePlain(kCtrlD);
+    EXPECT_EQ(shell.Wait(), 0) << shell.Rest();
+}
+
 // A link planted in the desktop's directory leads nowhere: neither a linked history nor a link
 // under the name of the file cut back is written through, and the file the link names is kept.
 TEST_F(TerminalShell, HistoryNeverWritesThroughALink)

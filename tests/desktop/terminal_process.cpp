@@ -52,6 +52,11 @@ void TerminalProcess::Type(const std::string &keys)
             break;
         usleep(10 * 1000);
     }
+    TypePlain(keys);
+}
+
+void TerminalProcess::TypePlain(const std::string &keys)
+{
     std::size_t done = 0;
     while (done < keys.size()) {
         ssize_t n = write(terminal_, keys.data() + done, keys.size() - done);

@@ -19,6 +19,9 @@ class TerminalProcess {
 
     // Types `keys` once the program edits a line (the terminal is out of line mode).
     void Type(const std::string &keys);
+    // Types `keys` at once, into the terminal's own line mode, as a program that reads plain
+    // lines gets them.
+    void TypePlain(const std::string &keys);
     // Reads what the terminal shows until `part` appears after what earlier calls consumed;
     // false when the process ended or took too long first. Consumes up to the end of `part`.
     bool WaitFor(const std::string &part,

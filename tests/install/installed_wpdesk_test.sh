@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # usage: installed_wpdesk_test.sh CMAKE BUILD_DIR
 # Installs the build into a temporary prefix, moves the installation elsewhere, and checks that
-# the installed wpdesk loads nothing from the build folder: its host library and its class
-# library are the installation's, found relative to the program.
+# the installed wpdesk loads nothing from the build folder: its host library, its class library
+# and its screen module are the installation's, found relative to the program. wpdesk itself
+# links none of the screen's libraries, nor libedit.
 set -euo pipefail
 cmake=$1
 build=$(cd "$2" && pwd)
@@ -24,6 +25,14 @@ ls "$prefix"/lib*/libwphost.so >/dev/null 2>&1 || ls "$prefix"/lib/*/libwphost.s
   fail "libwphost.so is not installed"
 ls "$prefix"/lib*/wpdesk/wptessik.so >/dev/null 2>&1 ||
   ls "$prefix"/lib/*/wpdesk/wptessik.so >/dev/null || fail "wptessik.so is not installed"
+for screen_module in "$prefix"/lib*/wpdesk/wpdesk-screen.so "$prefix"/lib/*/wpdesk/wpdesk-screen.so; do
+  [ -f "$screen_module" ] && break
+done
+[ -f "$screen_module" ] || fail "wpdesk-screen.so is not installed"
+linked=$(ldd "$wpdesk")
+if grep -Ei 'libx11|libxcb|cairo|pango|glib|gobject|libedit' <<<"$linked"; then
+  fail "wpdesk links what only its screen or its shell needs:"$'\n'"$linked"
+fi
 
 # loaded OUTPUT COMMAND...: runs the command with its output in OUTPUT, and prints every shared
 # object it loaded, as the dynamic loader reports them.
@@ -72,4 +81,29 @@ grep -q 'Closed: "Programs"' "$work/open.out" ||
   fail "the folder did not close: $(cat "$work/open.out")"
 "$wpdesk" --desktop "$desktop" classes | grep -q "^  $prefix/lib.*/wpdesk/wptessik.so$" ||
   fail "the class library is not the installation's: $("$wpdesk" --desktop "$desktop" classes)"
+# The tour's pictures are taken through the installation's screen module, with no X server.
+objects=$(loaded "$work/pictures.out" env TMPDIR="$work/tmp" DISPLAY= "$wpdesk" demo \
+  --pictures "$work/pictures") || fail "the installed wpdesk took no pictures: $(cat "$work/pictures.out")"
+check_loaded "$objects"
+[ "$(ls "$work/pictures" | grep -c '\.png$')" -eq 5 ] ||
+  fail "the installed wpdesk took $(ls "$work/pictures") for pictures"
+
+# A screen module that others may change, or none, is refused with a reason; the tour is still
+# told without a screen.
+chmod g+w "$screen_module"
+if env TMPDIR="$work/tmp" DISPLAY= "$wpdesk" demo --pictures "$work/refused" >/dev/null \
+  2>"$work/refused.err"; then
+  fail "a screen module that others may write was loaded"
+fi
+grep -qx "wpdesk: cannot load the screen module $screen_module: the file may be written by others (mode 0.[67].)" \
+  "$work/refused.err" || fail "the refusal does not say why: $(cat "$work/refused.err")"
+mv "$screen_module" "$work/moved-away.so"
+if env DISPLAY=:nowhere "$wpdesk" --desktop "$desktop" run 2>"$work/run.err"; then
+  fail "run went on without its screen module"
+fi
+grep -qx "wpdesk: cannot load the screen module $screen_module: No such file or directory" \
+  "$work/run.err" || fail "run does not say why it cannot show the desktop: $(cat "$work/run.err")"
+env TMPDIR="$work/tmp" DISPLAY= "$wpdesk" demo >"$work/unseen.out" ||
+  fail "the tour needs the screen module: $(cat "$work/unseen.out")"
+grep -q 'the folder window "Programs" closed' "$work/unseen.out" || fail "the tour showed no closing"
 echo "installed wpdesk works from $prefix"
