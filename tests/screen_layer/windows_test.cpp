@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "container_frame.h"
 #include "headless_session.h"
 
 namespace {
@@ -16,15 +17,6 @@ class WindowsOnScreen : public ::testing::Test {
     void SetUp() override { hab = WinInitialize(0); }
     void TearDown() override { WinTerminate(hab); }
 
-    HWND Frame(const char *title)
-    {
-        ULONG flags = FCF_TITLEBAR;
-        HWND client = 0;
-        HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0,
-                                        0, &client);
-        EXPECT_NE(frame, 0u) << title;
-        return frame;
-    }
     std::optional<DisplayItem> TitleBar(HWND frame)
     {
         return x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::TitleBar; });
@@ -41,7 +33,7 @@ class WindowsOnScreen : public ::testing::Test {
 
 TEST_F(WindowsOnScreen, TitlesFollowTheFramesTextInCodePage437OrUtf8)
 {
-    HWND frame = Frame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
+    HWND frame = wpt::ContainerFrame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
     x.Settle();
     EXPECT_EQ(x.backend->Title(frame), "Letters \u0398t\u0398");
     ASSERT_TRUE(WinSetWindowText(frame, "Drafts \xC3\xA9"));
@@ -52,8 +44,8 @@ TEST_F(WindowsOnScreen, TitlesFollowTheFramesTextInCodePage437OrUtf8)
 
 TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
 {
-    HWND below = Frame("Below");
-    HWND above = Frame("Above"); // made last: active
+    HWND below = wpt::ContainerFrame("Below");
+    HWND above = wpt::ContainerFrame("Above"); // made last: active
     ASSERT_TRUE(TitleBar(above) && TitleBar(below));
     EXPECT_TRUE(TitleBar(above)->state & screen::kActive);
     EXPECT_FALSE(TitleBar(below)->state & screen::kActive);
@@ -75,7 +67,7 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
 
 TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
 {
-    HWND frame = Frame("Dragged");
+    HWND frame = wpt::ContainerFrame("Dragged");
     ASSERT_TRUE(TitleBar(frame));
     screen::Rect before = *x.backend->Placed(frame);
     screen::Point grab = x.ScreenPoint(frame, *TitleBar(frame));
@@ -92,9 +84,9 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
 
 TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowTheModel)
 {
-    HWND desktop = Frame("Desktop");
-    HWND folder = Frame("Projects");
-    HWND other = Frame("Letters");
+    HWND desktop = wpt::ContainerFrame("Desktop");
+    HWND folder = wpt::ContainerFrame("Projects");
+    HWND other = wpt::ContainerFrame("Letters");
     ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
     x.Settle();
@@ -116,7 +108,7 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
 
 TEST_F(WindowsOnScreen, PicturesOfAWindowAndOfTheScreenAreWritten)
 {
-    HWND frame = Frame("Pictured");
+    HWND frame = wpt::ContainerFrame("Pictured");
     ASSERT_TRUE(TitleBar(frame));
     std::filesystem::path png = testing::TempDir() + "screen-picture.png";
     std::string error;
