@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "desktop_windows.h"
 #include "x11drv/x11_driver.h"
 
 namespace desktop::screen {
@@ -52,8 +51,6 @@ TourScreen::~TourScreen()
 
 void TourScreen::Show()
 {
-    if (HWND desktop = session_.Windows().Frame(kDesktopFolder))
-        screen_->SetDesktopWindow(desktop);
     screen_->ProcessEvents();
     if (pictures_)
         return;

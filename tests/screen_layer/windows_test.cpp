@@ -91,7 +91,7 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
     x.Settle();
     // Shown as a frame first, the window is made again to fill the screen.
-    x.screen->SetDesktopWindow(desktop);
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
     x.Settle();
     EXPECT_EQ(x.backend->Stacking(), (std::vector<HWND>{folder, other, desktop}));
     screen::Size screenSize = x.backend->ScreenSize();

@@ -113,7 +113,7 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
     HWND folder = wpt::ContainerFrame("Projects");
     HWND other = wpt::ContainerFrame("Letters");
     ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
-    x.screen->SetDesktopWindow(desktop);
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
     // The X windows from the bottom up, as the server stacks them.
     auto stacking = [&] {
