@@ -24,9 +24,19 @@ std::string Seconds(std::chrono::milliseconds duration)
 
 } // namespace
 
-std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
-                                         std::chrono::milliseconds timeout, std::string &error)
+std::string WriteLock::BusyError(const std::filesystem::path &directory,
+                                 std::chrono::milliseconds waited)
 {
+    return "the desktop " + directory.string() +
+           " is busy: another wpdesk was still writing to it after " + Seconds(waited);
+}
+
+std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
+                                         std::chrono::milliseconds timeout, std::string &error,
+                                         bool *busy)
+{
+    if (busy)
+        *busy = false;
     std::filesystem::path file = directory / "desktop.lock";
     // Close-on-exec: a program that an object starts must not keep the desktop locked. A link in
     // the lock's place is refused: it would make wpdesk create or lock a file elsewhere. Like the
@@ -48,8 +58,9 @@ std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
             return std::nullopt;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            error = "the desktop " + directory.string() +
-                    " is busy: another wpdesk was still writing to it after " + Seconds(timeout);
+            error = BusyError(directory, timeout);
+            if (busy)
+                *busy = true;
             return std::nullopt;
         }
         std::this_thread::sleep_for(kRetryInterval);
