@@ -196,16 +196,16 @@ class Builder {
     void Container(const WindowInfo &info, const Rect &rect)
     {
         Add(ItemKind::Container, info.hwnd, rect);
-        auto records = win::host::QueryContainer(info.hwnd);
-        if (!records)
-            return;
         int columns = std::max(1, (rect.cx - kCellGap) / (sizes_.cellWidth + kCellGap));
-        // The rows that begin inside the container; the records after them show nowhere.
+        // The rows that begin inside the container; the records after them show nowhere, and
+        // are not read.
         int rows = std::max(0, (rect.cy - kCellGap + sizes_.cellHeight + kCellGap - 1) /
                                    (sizes_.cellHeight + kCellGap));
-        std::size_t shown =
-            std::min(records->records.size(), static_cast<std::size_t>(rows) * columns);
-        for (std::size_t i = 0; i < shown; ++i) {
+        auto records = win::host::QueryContainerPart(info.hwnd, 0,
+                                                     static_cast<std::size_t>(rows) * columns);
+        if (!records)
+            return;
+        for (std::size_t i = 0; i < records->records.size(); ++i) {
             const win::host::ContainerRecord &record = records->records[i];
             int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
             Rect cell = {rect.x + kCellGap + column * (sizes_.cellWidth + kCellGap),

@@ -77,8 +77,8 @@ void Screen::Impl::OnKey(const KeyEvent &event)
 // as they are drawn, Enter opens the selected record, Shift+F10 or the menu key asks for its menu.
 void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
 {
-    auto records = win::host::QueryContainer(container);
-    if (!records || records->records.empty())
+    auto records = win::host::QueryContainerPart(container, 0, 0);
+    if (!records || records->total == 0)
         return;
     LONG index = records->selection;
     // The records as they are drawn, row by row: the first row's length is the column count.
@@ -113,7 +113,7 @@ void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
     }
     if (step) {
         LONG next = index < 0 ? 0 : index + step;
-        if (next >= 0 && next < static_cast<LONG>(records->records.size()))
+        if (next >= 0 && next < static_cast<LONG>(records->total))
             win::host::SelectRecord(container, next);
         return;
     }
