@@ -39,8 +39,8 @@ std::optional<WriteLock> Session::LockForWriting(std::string &error)
     return LockForWriting(error, options_.wait, nullptr);
 }
 
-std::optional<WriteLock> Session::LockForWriting(std::string &error,
-                                                 std::chrono::milliseconds wait, bool *busy)
+std::optional<WriteLock> Session::LockForWriting(std::string &error, std::chrono::milliseconds wait,
+                                                 bool *busy)
 {
     auto lock = WriteLock::Take(options_.directory, wait, error, busy);
     // The first command that may write brings a desktop of an earlier layout up to date.

@@ -55,8 +55,8 @@ class OpenNotebooks {
         bool closing = false;             // the user closed it; it waits for its save
         std::optional<std::chrono::steady_clock::time_point> giveUpAt; // the desktop was busy
     };
-    // Nothing while the desktop stays busy and there is time left, else what went wrong if
-    // anything did.
+    // A save tried: `busy` while another process holds the desktop and there is time left,
+    // else what went wrong, if anything did.
     struct Attempt {
         bool busy = false;
         std::optional<std::string> error;

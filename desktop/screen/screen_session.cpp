@@ -180,8 +180,7 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
         // Unheard, a notebook closes at once and is saved after.
         ListenToFrame(opened);
         notebooks_.Track(obj, opened);
-    }
-    else if (pid_t pid = shell::ProcessOfView(opened); pid && !programs_.Watch(pid, opened))
+    } else if (pid_t pid = shell::ProcessOfView(opened); pid && !programs_.Watch(pid, opened))
         Report("cannot watch the program of " + text::Quoted(record.title) +
                "; its window stays until it is closed");
 }

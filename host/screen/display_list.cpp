@@ -201,8 +201,8 @@ class Builder {
         // are not read.
         int rows = std::max(0, (rect.cy - kCellGap + sizes_.cellHeight + kCellGap - 1) /
                                    (sizes_.cellHeight + kCellGap));
-        auto records = win::host::QueryContainerPart(info.hwnd, 0,
-                                                     static_cast<std::size_t>(rows) * columns);
+        auto records =
+            win::host::QueryContainerPart(info.hwnd, 0, static_cast<std::size_t>(rows) * columns);
         if (!records)
             return;
         for (std::size_t i = 0; i < records->records.size(); ++i) {

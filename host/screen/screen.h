@@ -1,8 +1,9 @@
 // The screen: every visible top-level window of the window system shown through a backend,
 // painted from the model, and the user's input, as the backend delivers it, turned into what the
 // controls do. The window system's bottom window (win::host::SetBottomWindow) is the desktop's:
-// it fills the screen and lies below every other window. Host-only (C++); the window system never links it. A program that shows its
-// windows keeps one Screen while it runs, over the backend it opened.
+// it fills the screen and lies below every other window. Host-only (C++); the window system never
+// links it. A program that shows its windows keeps one Screen while it runs, over the backend it
+// opened.
 #pragma once
 
 #include <filesystem>

@@ -65,16 +65,17 @@ std::optional<host::ContainerInfo> host::QueryContainer(HWND hwndCnr)
 }
 
 std::optional<host::ContainerPart> host::QueryContainerPart(HWND hwndCnr, std::size_t first,
-                                                          std::size_t count)
+                                                            std::size_t count)
 {
     const ContainerState *container = ControlOf<ContainerState>(hwndCnr);
     if (!container)
         return std::nullopt;
     const std::vector<ContainerRecord> &all = container->info.records;
     first = std::min(first, all.size());
-    auto end = all.begin() + static_cast<std::ptrdiff_t>(first + std::min(count, all.size() - first));
-    return ContainerPart{{all.begin() + static_cast<std::ptrdiff_t>(first), end}, all.size(),
-                         container->info.selection};
+    count = std::min(count, all.size() - first);
+    auto from = all.begin() + static_cast<std::ptrdiff_t>(first);
+    return ContainerPart{
+        {from, from + static_cast<std::ptrdiff_t>(count)}, all.size(), container->info.selection};
 }
 
 bool host::SelectRecord(HWND hwndCnr, LONG index)

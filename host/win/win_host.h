@@ -58,8 +58,7 @@ struct ContainerPart {
     std::size_t total = 0;
     LONG selection = -1;
 };
-std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first,
-                                                std::size_t count);
+std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first, std::size_t count);
 // The user selects a record (a click on it), or none (-1: a click beside every record).
 bool SelectRecord(HWND hwndCnr, LONG index);
 // The user opens a record (a double-click, or Enter on the selection): it becomes the selection,

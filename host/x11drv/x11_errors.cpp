@@ -32,11 +32,10 @@ int OnError(Display *display, XErrorEvent *event)
     char request[64] = "";
     XGetErrorDatabaseText(display, "XRequest", std::to_string(event->request_code).c_str(), "",
                           request, sizeof request);
-    std::fprintf(stderr,
-                 "%s: X error %d (%s) from request %d%s%s%s, minor code %d, resource 0x%lx\n",
-                 program_invocation_short_name, event->error_code, error, event->request_code,
-                 *request ? " (" : "", request, *request ? ")" : "", event->minor_code,
-                 event->resourceid);
+    std::fprintf(
+        stderr, "%s: X error %d (%s) from request %d%s%s%s, minor code %d, resource 0x%lx\n",
+        program_invocation_short_name, event->error_code, error, event->request_code,
+        *request ? " (" : "", request, *request ? ")" : "", event->minor_code, event->resourceid);
     return 0;
 }
 

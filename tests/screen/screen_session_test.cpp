@@ -319,7 +319,9 @@ TEST_F(ScreenSessionTest, AFolderWindowFilledAgainKeepsTheSelectedObjectWhileItI
             shown.push_back(title);
         return shown;
     };
-    ASSERT_TRUE(SettleUntil([&] { return titles() == std::vector<std::string>{"Sleeper", "Alarm"}; }));
+    ASSERT_TRUE(SettleUntil([&] {
+        return titles() == std::vector<std::string>{"Sleeper", "Alarm"};
+    }));
     EXPECT_EQ(win::host::QueryContainer(Container("Programs"))->selection, 0);
     // Gone from the folder: nothing is selected.
     ASSERT_EQ(Run({"delete", "Sleeper"}).exitCode, 0);

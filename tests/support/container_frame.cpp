@@ -7,8 +7,8 @@ namespace wpt {
 HWND ContainerFrame(const char *title, ULONG flags)
 {
     HWND client = 0;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0,
-                                    0, &client);
+    HWND frame =
+        WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0, 0, &client);
     EXPECT_NE(frame, 0u) << title;
     return frame;
 }

@@ -23,7 +23,6 @@ class WindowsOnScreen : public ::testing::Test {
     }
     void TearDown() override { WinTerminate(hab); }
 
-
     std::optional<DisplayItem> TitleBar(HWND frame)
     {
         return x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::TitleBar; });

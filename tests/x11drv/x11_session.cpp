@@ -28,8 +28,7 @@ X11Session::X11Session(const Wrap &wrap)
     if (!backend)
         return;
     driver = backend.get();
-    screen = std::make_unique<screen::Screen>(wrap ? wrap(std::move(backend))
-                                                   : std::move(backend));
+    screen = std::make_unique<screen::Screen>(wrap ? wrap(std::move(backend)) : std::move(backend));
 }
 
 X11Session::~X11Session()
