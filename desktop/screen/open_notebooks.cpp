@@ -112,11 +112,13 @@ OpenNotebooks::Saved OpenNotebooks::SaveClosed(Session &session, bool finally)
             ++it;
             continue;
         }
-        // The session keeps the object live until it is told to release idle ones.
+        // The session keeps the object live until it is told to release idle ones, which it
+        // is right after: a notebook that closed without waiting for its save waits for the
+        // desktop here, as long as --wait allows.
         if (Changed(*it)) {
-            Attempt attempt = Save(session, *it, *QueryFolderClose(it->obj), finally);
+            Attempt attempt = Save(session, *it, *QueryFolderClose(it->obj), finally || !open);
             if (attempt.busy) {
-                auto info = open ? win::host::QueryWindowInfo(it->frame) : std::nullopt;
+                auto info = win::host::QueryWindowInfo(it->frame);
                 if (info && !info->text.ends_with(kWaitingTitle)) {
                     WinSetWindowText(it->frame, (info->text + kWaitingTitle).c_str());
                     saved.windowsChanged = true;
