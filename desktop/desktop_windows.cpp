@@ -7,6 +7,18 @@ namespace desktop {
 
 const char *const kDesktopFolder = "Desktop";
 
+namespace {
+
+// Two entries for one object, or for one folder, whatever else changed about it.
+bool SameThing(const FolderEntry &a, const FolderEntry &b)
+{
+    if (a.object || b.object)
+        return a.object && b.object && a.object->id == b.object->id;
+    return a.folder == b.folder;
+}
+
+} // namespace
+
 HWND DesktopWindows::OpenFolder(const std::string &folder)
 {
     if (folder != kDesktopFolder && !IsOpen(kDesktopFolder) && !OpenFolder(kDesktopFolder))
@@ -64,12 +76,24 @@ bool DesktopWindows::RefillChanged()
 
 void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> entries)
 {
+    HWND container = WinWindowFromID(frames_.at(folder), FID_CLIENT);
+    // What the user selected stays selected where it moved to, while it is still there.
+    std::optional<FolderEntry> selected;
+    auto part = win::host::QueryContainerPart(container, 0, 0);
+    const std::vector<FolderEntry> &before = shown_[folder];
+    if (part && part->selection >= 0 && static_cast<std::size_t>(part->selection) < before.size())
+        selected = before[part->selection];
     std::vector<win::host::ContainerRecord> records;
     records.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    LONG selection = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon});
-    win::host::SetContainerRecords(WinWindowFromID(frames_.at(folder), FID_CLIENT),
-                                   std::move(records));
+        if (selected && SameThing(*selected, entries[i]))
+            selection = static_cast<LONG>(i);
+    }
+    win::host::SetContainerRecords(container, std::move(records));
+    if (selection >= 0)
+        win::host::SelectRecord(container, selection);
     shown_[folder] = std::move(entries);
 }
 

@@ -36,7 +36,13 @@ Session::~Session()
 
 std::optional<WriteLock> Session::LockForWriting(std::string &error)
 {
-    auto lock = WriteLock::Take(options_.directory, options_.wait, error);
+    return LockForWriting(error, options_.wait, nullptr);
+}
+
+std::optional<WriteLock> Session::LockForWriting(std::string &error, std::chrono::milliseconds wait,
+                                                 bool *busy)
+{
+    auto lock = WriteLock::Take(options_.directory, wait, error, busy);
     // The first command that may write brings a desktop of an earlier layout up to date.
     if (lock && !store_->Upgrade(error))
         return std::nullopt;

@@ -41,6 +41,10 @@ class Session {
 
     // The desktop's write lock, with the desktop brought to this wpdesk's layout under it.
     std::optional<WriteLock> LockForWriting(std::string &error);
+    // The same, waiting for another process's lock up to `wait` instead of --wait; `busy` says
+    // whether that was what failed.
+    std::optional<WriteLock> LockForWriting(std::string &error, std::chrono::milliseconds wait,
+                                            bool *busy);
     // A command's changes, made under the write lock, are one transaction (see
     // DesktopStore::BeginChanges), begun here and committed by CommitChanges: by the command once
     // what it tells the user depends on them being stored, else when it ends. Committing again

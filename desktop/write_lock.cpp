@@ -25,9 +25,19 @@ std::string Seconds(std::chrono::milliseconds duration)
 
 } // namespace
 
-std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
-                                         std::chrono::milliseconds timeout, std::string &error)
+std::string WriteLock::BusyError(const std::filesystem::path &directory,
+                                 std::chrono::milliseconds waited)
 {
+    return "the desktop " + directory.string() +
+           " is busy: another wpdesk was still writing to it after " + Seconds(waited);
+}
+
+std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
+                                         std::chrono::milliseconds timeout, std::string &error,
+                                         bool *busy)
+{
+    if (busy)
+        *busy = false;
     std::filesystem::path file = directory / "desktop.lock";
     int fd = OpenLockFile(file, error);
     if (fd < 0) {
@@ -44,8 +54,9 @@ std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
             return std::nullopt;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            error = "the desktop " + directory.string() +
-                    " is busy: another wpdesk was still writing to it after " + Seconds(timeout);
+            error = BusyError(directory, timeout);
+            if (busy)
+                *busy = true;
             return std::nullopt;
         }
         std::this_thread::sleep_for(kRetryInterval);

@@ -15,9 +15,14 @@ namespace desktop
 class WriteLock
 {
   public:
-    // Waits up to `timeout` while another process holds the lock of the desktop in `directory`.
+    // Waits up to `timeout` while another process holds the lock of the desktop in `directory`;
+    // `busy`, when given, says whether it failed because another process held it all along.
     static std::optional<WriteLock> Take(const std::filesystem::path &directory,
-                                         std::chrono::milliseconds timeout, std::string &error);
+                                         std::chrono::milliseconds timeout, std::string &error,
+                                         bool *busy = nullptr);
+    // What Take says of a desktop that another process kept busy for `waited`.
+    static std::string BusyError(const std::filesystem::path &directory,
+                                 std::chrono::milliseconds waited);
     WriteLock(WriteLock &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     WriteLock &operator=(WriteLock &&) = delete;
     ~WriteLock();

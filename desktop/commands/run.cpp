@@ -68,7 +68,6 @@ int Run(Session &session, const ParsedCommand &)
     screen::ScreenSession screen(session);
     if (!screen.OpenDesktop(error))
         return Failure(error);
-    display->SetDesktopWindow(session.Windows().Frame(kDesktopFolder));
     display->ProcessEvents();
     while (screen.DesktopOpen() && !stop->Asked()) {
         if (!WaitForWork(display->EventFd(), *stop, screen, error))

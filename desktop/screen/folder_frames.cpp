@@ -23,22 +23,27 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     if (found == Previous().end())
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     PFNWP previous = found->second;
-    auto *notify = static_cast<PNOTIFYRECORDENTER>(PVOIDFROMMP(mp2));
-    const bool fromClient =
-        msg == WM_CONTROL && notify && notify->hwndCnr == WinWindowFromID(hwnd, FID_CLIENT);
+    // Only a container's notifications carry a record: what other controls send with theirs
+    // (a window handle, a number) is no pointer.
+    const USHORT code = SHORT2FROMMP(mp1);
+    const bool fromClient = msg == WM_CONTROL && SHORT1FROMMP(mp1) == FID_CLIENT &&
+                            (code == CN_ENTER || code == CN_CONTEXTMENU);
+    auto *notify = fromClient ? static_cast<PNOTIFYRECORDENTER>(PVOIDFROMMP(mp2)) : nullptr;
     // The open may close this very frame; nothing of it is used afterwards.
-    if (g_screen && fromClient && SHORT2FROMMP(mp1) == CN_ENTER) {
-        g_screen->RecordEntered(hwnd, notify->ulRecordId);
+    if (g_screen && notify && notify->hwndCnr == WinWindowFromID(hwnd, FID_CLIENT)) {
+        if (code == CN_ENTER)
+            g_screen->RecordEntered(hwnd, notify->ulRecordId);
+        else
+            g_screen->RecordMenu(hwnd, notify->ulRecordId);
         return 0;
     }
-    if (g_screen && fromClient && SHORT2FROMMP(mp1) == CN_CONTEXTMENU) {
-        g_screen->RecordMenu(hwnd, notify->ulRecordId);
-        return 0;
-    }
-    if (g_screen && msg == WM_COMMAND) {
+    if (g_screen && msg == WM_COMMAND && SHORT1FROMMP(mp2) == CMDSRC_MENU) {
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));
         return 0;
     }
+    // A notebook with changes closes once they are saved.
+    if (g_screen && msg == WM_CLOSE && g_screen->CloseAsked(hwnd))
+        return 0;
     if (msg == WM_DESTROY)
         Previous().erase(hwnd);
     return previous(hwnd, msg, mp1, mp2);

@@ -1,5 +1,6 @@
 // The folder windows' frames on a screen hear their container's notifications and their pop-up
-// menu's commands: each is subclassed, and what it hears goes to the screen session.
+// menu's commands, and the settings notebooks' frames their closing: each is subclassed, and
+// what it hears goes to the screen session.
 #pragma once
 
 #include "base/types.h"

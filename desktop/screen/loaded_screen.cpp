@@ -102,11 +102,6 @@ bool LoadedScreen::ConnectionLost() const
     return table_.ConnectionLost(screen_);
 }
 
-void LoadedScreen::SetDesktopWindow(HWND frame)
-{
-    table_.SetDesktopWindow(screen_, frame);
-}
-
 bool LoadedScreen::WriteScreen(const std::filesystem::path &png, std::string &error) const
 {
     char reason[512] = "";

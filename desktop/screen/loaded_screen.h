@@ -31,7 +31,6 @@ class LoadedScreen {
     int EventFd() const;
     void ProcessEvents();
     bool ConnectionLost() const;
-    void SetDesktopWindow(HWND frame);
     // The screen in memory as a PNG file.
     bool WriteScreen(const std::filesystem::path &png, std::string &error) const;
 

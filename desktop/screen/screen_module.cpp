@@ -72,11 +72,6 @@ BOOL ConnectionLost(const WpdeskScreen *screen)
     return screen->screen->ConnectionLost();
 }
 
-void SetDesktopWindow(WpdeskScreen *screen, HWND frame)
-{
-    screen->screen->SetDesktopWindow(frame);
-}
-
 BOOL WriteScreen(const WpdeskScreen *screen, PCSZ png, PSZ error, ULONG cbError)
 {
     std::string reason = "only a screen in memory can be pictured";
@@ -94,7 +89,6 @@ constexpr WpdeskScreenTable kTable{
     .EventFd = EventFd,
     .ProcessEvents = ProcessEvents,
     .ConnectionLost = ConnectionLost,
-    .SetDesktopWindow = SetDesktopWindow,
     .WriteScreen = WriteScreen,
 };
 

@@ -31,8 +31,6 @@ typedef struct WpdeskScreenTable {
     void (*ProcessEvents)(WpdeskScreen *screen);
     /* The display went away: nothing shows any more. */
     BOOL (*ConnectionLost)(const WpdeskScreen *screen);
-    /* The frame that fills the screen below every other window. */
-    void (*SetDesktopWindow)(WpdeskScreen *screen, HWND frame);
     /* The whole screen as a PNG file; only a screen in memory can be pictured. FALSE with a
      * one-line reason in `error` otherwise. */
     BOOL (*WriteScreen)(const WpdeskScreen *screen, PCSZ png, PSZ error, ULONG cbError);

@@ -34,6 +34,7 @@ const std::vector<std::string> &ScreenSession::CloseNotebooks()
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
         if (NotebookOf(frame))
             WinSendMsg(frame, WM_CLOSE, 0, 0);
+    SaveNotebooks(true);
     Settle();
     return unsaved_;
 }
@@ -71,6 +72,8 @@ HWND ScreenSession::OpenFolder(const std::string &folder)
 std::vector<int> ScreenSession::Descriptors() const
 {
     std::vector<int> fds = programs_.Descriptors();
+    if (notebooks_.Descriptor() >= 0)
+        fds.push_back(notebooks_.Descriptor());
     if (storeChanges_)
         for (int fd : storeChanges_->Descriptors())
             fds.push_back(fd);
@@ -85,14 +88,26 @@ bool ScreenSession::Settle()
             WinSendMsg(frame, WM_CLOSE, 0, 0);
             changed = true;
         }
-    for (const auto &[title, error] : notebooks_.SaveClosed(session_)) {
-        Report(error);
-        unsaved_.push_back(title);
-    }
+    changed = SaveNotebooks(false) || changed;
     session_.ReleaseIdleObjects();
     if (storeChanges_ && storeChanges_->Changed())
         changed = session_.Windows().RefillChanged() || changed;
     return changed;
+}
+
+bool ScreenSession::SaveNotebooks(bool finally)
+{
+    OpenNotebooks::Saved saved = notebooks_.SaveClosed(session_, finally);
+    for (const auto &[title, error] : saved.unsaved) {
+        Report(error);
+        unsaved_.push_back(title);
+    }
+    return saved.windowsChanged;
+}
+
+bool ScreenSession::CloseAsked(HWND frame)
+{
+    return notebooks_.HoldClose(frame);
 }
 
 std::optional<FolderEntry> ScreenSession::EntryOf(HWND frame, ULONG recordId) const
@@ -161,9 +176,11 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
         return;
     }
     session_.KeepWhileOpen(obj, opened);
-    if (NotebookOf(opened))
+    if (NotebookOf(opened)) {
+        // Unheard, a notebook closes at once and is saved after.
+        ListenToFrame(opened);
         notebooks_.Track(obj, opened);
-    else if (pid_t pid = shell::ProcessOfView(opened); pid && !programs_.Watch(pid, opened))
+    } else if (pid_t pid = shell::ProcessOfView(opened); pid && !programs_.Watch(pid, opened))
         Report("cannot watch the program of " + text::Quoted(record.title) +
                "; its window stays until it is closed");
 }

@@ -45,11 +45,12 @@ class ScreenSession {
     // A folder window, opened (or brought to the top) and filled afresh; its frame or 0.
     HWND OpenFolder(const std::string &folder);
 
-    // Descriptors that become readable when a program of a running view ends or another process
-    // writes to the desktop.
+    // Descriptors that become readable when a program of a running view ends, another process
+    // writes to the desktop, or a notebook's save that found the desktop busy is due again.
     std::vector<int> Descriptors() const;
     // After input, a program's end or a write: running views of ended programs close, closed
-    // notebooks save their objects, objects without a view are released, and folder windows
+    // notebooks save their objects (those that find the desktop busy stay open, and try again
+    // when their descriptor says), objects without a view are released, and folder windows
     // whose contents changed show them. Whether a window changed, for the display to show.
     bool Settle();
 
@@ -57,11 +58,15 @@ class ScreenSession {
     void RecordEntered(HWND frame, ULONG recordId);
     void RecordMenu(HWND frame, ULONG recordId);
     void MenuPicked(HWND frame, USHORT command);
+    // The user asks to close the frame: whether it stays open for now (a notebook whose changes
+    // are being saved).
+    bool CloseAsked(HWND frame);
 
   private:
     void OpenEntry(HWND frame, const FolderEntry &entry, std::optional<ULONG> view);
     std::optional<FolderEntry> EntryOf(HWND frame, ULONG recordId) const;
     void Report(const std::string &error);
+    bool SaveNotebooks(bool finally);
 
     Session &session_;
     ProgramEnds programs_;

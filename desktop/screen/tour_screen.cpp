@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "desktop_windows.h"
-
 namespace desktop::screen {
 namespace {
 
@@ -48,8 +46,6 @@ TourScreen::~TourScreen()
 
 void TourScreen::Show()
 {
-    if (HWND desktop = session_.Windows().Frame(kDesktopFolder))
-        screen_->SetDesktopWindow(desktop);
     screen_->ProcessEvents();
     if (pictures_)
         return;

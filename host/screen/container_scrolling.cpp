@@ -25,12 +25,12 @@ std::optional<RecordGrid> Screen::Impl::GridOf(HWND container, HWND *window) con
     for (const auto &[hwnd, surface] : surfaces)
         for (const DisplayItem &item : surface.painted)
             if (item.kind == ItemKind::Container && item.hwnd == container) {
-                auto info = win::host::QueryContainer(container);
+                auto info = win::host::QueryContainerPart(container, 0, 0);
                 if (!info)
                     return std::nullopt;
                 if (window)
                     *window = hwnd;
-                return RecordGrid(item.rect, static_cast<LONG>(info->records.size()), info->top,
+                return RecordGrid(item.rect, static_cast<LONG>(info->total), info->top,
                                   LayoutSizes(metrics));
             }
     return std::nullopt;

@@ -204,13 +204,20 @@ class Builder {
     void Container(const WindowInfo &info, const Rect &rect)
     {
         Add(ItemKind::Container, info.hwnd, rect);
-        auto records = win::host::QueryContainer(info.hwnd);
+        auto sizes = win::host::QueryContainerPart(info.hwnd, 0, 0);
+        if (!sizes)
+            return;
+        // Only the rows in sight are read and laid out: the cost follows what shows, not the
+        // folder.
+        RecordGrid grid(rect, static_cast<LONG>(sizes->total), sizes->top, sizes_);
+        auto records = win::host::QueryContainerPart(
+            info.hwnd, static_cast<std::size_t>(grid.FirstShown()),
+            static_cast<std::size_t>(grid.EndShown() - grid.FirstShown()));
         if (!records)
             return;
-        // Only the rows in sight are laid out: the cost follows what shows, not the folder.
-        RecordGrid grid(rect, static_cast<LONG>(records->records.size()), records->top, sizes_);
-        for (LONG i = grid.FirstShown(); i < grid.EndShown(); ++i) {
-            const win::host::ContainerRecord &record = records->records[i];
+        for (std::size_t n = 0; n < records->records.size(); ++n) {
+            const win::host::ContainerRecord &record = records->records[n];
+            LONG i = grid.FirstShown() + static_cast<LONG>(n);
             unsigned state = i == records->selection ? kSelected : 0;
             DisplayItem &item =
                 Add(ItemKind::Record, info.hwnd, grid.Cell(i), state, DisplayText(record.title));

@@ -170,11 +170,11 @@ void Screen::Impl::SwitchWindow(bool backwards)
 // menu, with its first item reached.
 void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
 {
-    auto records = win::host::QueryContainer(container);
-    if (!records || records->records.empty())
+    auto records = win::host::QueryContainerPart(container, 0, 0);
+    if (!records || records->total == 0)
         return;
     LONG index = records->selection;
-    LONG last = static_cast<LONG>(records->records.size()) - 1;
+    LONG last = static_cast<LONG>(records->total) - 1;
     HWND window = 0;
     auto grid = GridOf(container, &window);
     if (!grid)

@@ -34,8 +34,8 @@ int LayoutSizes::MenuWidth(const std::vector<win::host::MenuItem> &column) const
 // sets the limit).
 Size LayoutSizes::FolderSize(HWND container, int chrome) const
 {
-    auto info = win::host::QueryContainer(container);
-    int count = info ? static_cast<int>(info->records.size()) : 0;
+    auto info = win::host::QueryContainerPart(container, 0, 0);
+    int count = info ? static_cast<int>(info->total) : 0;
     int inside = kFolderSize.cx - 2 * kBorder;
     int columns = std::max(1, (inside - kCellGap) / (cellWidth + kCellGap));
     int rows = (count + columns - 1) / columns;

@@ -143,7 +143,7 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
         return;
     switch (hit.kind) {
     case ItemKind::TitleBar:
-        if (!backend->WindowManager() && hit.hwnd != desktop)
+        if (!backend->WindowManager() && hit.hwnd != win::host::QueryBottomWindow())
             drag = {event.window, event.x, event.y};
         break;
     case ItemKind::Close:

@@ -54,13 +54,6 @@ bool Screen::ConnectionLost() const
     return impl_->backend->Lost();
 }
 
-void Screen::SetDesktopWindow(HWND frame)
-{
-    impl_->desktop = frame;
-    impl_->DestroySurface(frame); // made again, full screen
-    impl_->needsSync = true;
-}
-
 bool Screen::WritePicture(HWND topLevel, const std::filesystem::path &png,
                           std::string &error) const
 {

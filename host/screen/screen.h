@@ -1,7 +1,9 @@
 // The screen: every visible top-level window of the window system shown through a backend,
 // painted from the model, and the user's input, as the backend delivers it, turned into what the
-// controls do. Host-only (C++); the window system never links it. A program that shows its
-// windows keeps one Screen while it runs, over the backend it opened.
+// controls do. The window system's bottom window (win::host::SetBottomWindow) is the desktop's:
+// it fills the screen and lies below every other window. Host-only (C++); the window system never
+// links it. A program that shows its windows keeps one Screen while it runs, over the backend it
+// opened.
 #pragma once
 
 #include <filesystem>
@@ -35,9 +37,6 @@ class Screen final : public win::host::DisplayDriver {
     void ProcessEvents();
     // The backend's window system went away: nothing shows any more, and the program is to end.
     bool ConnectionLost() const;
-
-    // The frame that shows the desktop: it fills the screen and lies below every other window.
-    void SetDesktopWindow(HWND frame);
 
     // A picture of a top-level window (or of a dropped list's pop-up) as it is painted now.
     bool WritePicture(HWND topLevel, const std::filesystem::path &png, std::string &error) const;

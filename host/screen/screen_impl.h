@@ -47,7 +47,6 @@ struct Screen::Impl {
 
     std::map<HWND, Surface> surfaces;
     std::set<HWND> gone; // destroyed, though the record may still be in the tree
-    HWND desktop = 0;
     int cascade = 0;
     std::vector<HWND> stacking; // top first
     HWND active = 0;            // what the backend was last told

@@ -127,7 +127,7 @@ void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 {
     Size preferred = PreferredSize(info.hwnd, metrics);
     Size screenSize = backend->ScreenSize();
-    if (surface.hwnd == desktop)
+    if (surface.role == WindowRole::Desktop)
         preferred = screenSize;
     preferred = {std::min(preferred.cx, screenSize.cx), std::min(preferred.cy, screenSize.cy)};
     if (preferred == surface.preferred)
@@ -185,11 +185,18 @@ void Screen::Impl::Sync()
         DestroySurface(hwnd);
 
     std::set<HWND> dropped;
+    const HWND desktop = win::host::QueryBottomWindow();
     // Bottom to top: windows made together cascade in the order they were made.
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         HWND hwnd = *it;
         auto info = win::host::QueryWindowInfo(hwnd);
         Surface *surface = Find(hwnd);
+        // A frame that became the desktop's window, or stopped being it, is made again: the
+        // backend shows the two kinds differently.
+        if (surface && (surface->role == WindowRole::Desktop) != (hwnd == desktop)) {
+            DestroySurface(hwnd);
+            surface = nullptr;
+        }
         if (!surface) {
             if (hwnd == desktop) {
                 surface = &MakeSurface(hwnd, WindowRole::Desktop, {0, 0, 1, 1});
@@ -267,11 +274,10 @@ void Screen::Impl::Restack(const std::vector<HWND> &order)
         if (Surface *surface = Find(hwnd); surface && surface->role == WindowRole::Menu)
             windows.push_back(hwnd);
     // The desktop window lies below every other window, even while it is the active one.
-    for (HWND hwnd : order)
-        if (Surface *surface = Find(hwnd); surface && !surface->Popup() && hwnd != desktop)
-            windows.push_back(hwnd);
-    if (Surface *surface = Find(desktop); surface && !surface->Popup())
-        windows.push_back(desktop);
+    for (WindowRole role : {WindowRole::Frame, WindowRole::Desktop})
+        for (HWND hwnd : order)
+            if (Surface *surface = Find(hwnd); surface && surface->role == role)
+                windows.push_back(hwnd);
     if (windows == stacking)
         return;
     stacking = windows;

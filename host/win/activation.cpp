@@ -74,8 +74,17 @@ bool host::SetBottomWindow(HWND frame)
 {
     if (frame != 0 && TopLevelOf(frame) != frame)
         return false;
+    if (frame == g_bottom)
+        return true;
     g_bottom = frame;
+    // A display shows the desktop's window apart from the others: below them, filling the screen.
+    NoticeZOrder(HWND_DESKTOP);
     return true;
+}
+
+HWND host::QueryBottomWindow()
+{
+    return g_bottom;
 }
 
 void WindowGone(HWND hwnd, HWND below)

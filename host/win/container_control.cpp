@@ -1,6 +1,7 @@
 // The container class: the client of a folder window, holding a record (icon and title) for each
 // object in the folder, at most one of them selected. What the user does with a record is told to
 // the container's owner, which knows what the record stands for.
+#include <algorithm>
 #include <utility>
 
 #include "win/default_procedures.h"
@@ -61,6 +62,22 @@ std::optional<host::ContainerInfo> host::QueryContainer(HWND hwndCnr)
 {
     const ContainerState *container = ControlOf<ContainerState>(hwndCnr);
     return container ? std::optional<ContainerInfo>(container->info) : std::nullopt;
+}
+
+std::optional<host::ContainerPart> host::QueryContainerPart(HWND hwndCnr, std::size_t first,
+                                                            std::size_t count)
+{
+    const ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container)
+        return std::nullopt;
+    const std::vector<ContainerRecord> &all = container->info.records;
+    first = std::min(first, all.size());
+    count = std::min(count, all.size() - first);
+    auto from = all.begin() + static_cast<std::ptrdiff_t>(first);
+    return ContainerPart{{from, from + static_cast<std::ptrdiff_t>(count)},
+                         all.size(),
+                         container->info.selection,
+                         container->info.top};
 }
 
 bool host::SelectRecord(HWND hwndCnr, LONG index)

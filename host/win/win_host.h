@@ -3,6 +3,7 @@
 // Nothing here is recorded by the spy; the messages the input makes the system deliver are.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,15 @@ std::optional<ContainerInfo> QueryContainer(HWND hwndCnr);
 // rather than a row, so that the same records stay in sight when the rows reflow to another
 // width. False for a bad index (0 is good in an empty container) or a window that is no container.
 bool ScrollToRecord(HWND hwndCnr, LONG index);
+// What a display needs of a container that may hold thousands of records: up to `count` of them
+// from index `first` on, how many there are in all, and the selection.
+struct ContainerPart {
+    std::vector<ContainerRecord> records; // the records asked for that there are
+    std::size_t total = 0;
+    LONG selection = -1;
+    LONG top = 0; // as in ContainerInfo
+};
+std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first, std::size_t count);
 // The user selects a record (a click on it), or none (-1: a click beside every record).
 bool SelectRecord(HWND hwndCnr, LONG index);
 // The user opens a record (a double-click, or Enter on the selection): it becomes the selection,
@@ -113,6 +123,7 @@ HWND QueryFocusWindow();
 // The desktop's own window (a top-level frame), which lies below every other top-level window:
 // activating it leaves it where it is instead of bringing it to the top. 0: none.
 bool SetBottomWindow(HWND frame);
+HWND QueryBottomWindow();
 
 // A frame's creation flags (FCF_*).
 std::optional<ULONG> QueryFrameFlags(HWND hwndFrame);

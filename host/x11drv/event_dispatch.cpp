@@ -26,10 +26,17 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
                       e.x, e.y, e.width, e.height, e.x, e.y);
         }
         break;
-    case ConfigureNotify:
+    case ConfigureNotify: {
+        // Only the size the window has now counts: a drag of its border sends a run of them,
+        // and each size on the way would be painted for nothing.
+        XConfigureEvent latest = event.xconfigure;
+        XEvent next;
+        while (XCheckTypedWindowEvent(display, latest.window, ConfigureNotify, &next))
+            latest = next.xconfigure;
         if (surface)
-            screen.Resized(hwnd, {event.xconfigure.width, event.xconfigure.height});
+            screen.Resized(hwnd, {latest.width, latest.height});
         break;
+    }
     case MapNotify:
         if (!surface)
             break;

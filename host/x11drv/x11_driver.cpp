@@ -4,17 +4,11 @@
 #include <X11/Xatom.h>
 #include <cairo.h>
 
+#include "x11drv/x11_errors.h"
 #include "x11drv/x11_state.h"
 
 namespace x11drv {
 namespace {
-
-// Errors come back for requests on windows that went away meanwhile (a focus on a window
-// being unmapped): none of them is a reason to end the program, as Xlib's default would.
-int IgnoreError(Display *, XErrorEvent *)
-{
-    return 0;
-}
 
 // The connection broke (the server ended, or was killed). Xlib's default prints its own message
 // and ends the process, which would lose what the windows still hold; instead the driver notes
@@ -65,7 +59,7 @@ std::unique_ptr<Driver> Driver::Open(const char *displayName, std::string &error
         error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
         return nullptr;
     }
-    XSetErrorHandler(IgnoreError);
+    TakeErrors(display);
     XSetIOErrorHandler(QuietIOError);
     auto impl = std::make_unique<Impl>();
     XSetIOErrorExitHandler(display, NoteConnectionLost, impl.get());

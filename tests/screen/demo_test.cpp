@@ -1,6 +1,9 @@
 // The tour on a screen: shown on the display there is, or pictured on a screen in memory.
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "desktop_fixture.h"
@@ -73,6 +76,21 @@ TEST(DemoOnScreen, ShowsTheTourOnTheDisplay)
                        {"TMPDIR=" + tmp.Path().string(), "DISPLAY=" + x.server->Name()});
     EXPECT_TRUE(user.WaitFor([&] { return user.Window("Programs") != 0; }, 30000))
         << "the folder window of the tour did not show";
+    // Each desktop window the tour opens (it starts afresh between its parts) stays one X window
+    // from step to step: each step shows for a pause, long enough to be seen here.
+    std::map<std::string, std::set<unsigned long>> desktops; // by the window's handle
+    user.WaitFor(
+        [&] {
+            if (unsigned long window = user.Window("Desktop"))
+                desktops[x.Property(window, "_WP_HWND")].insert(window);
+            siginfo_t info{};
+            return waitid(P_PID, demo.Pid(), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == demo.Pid();
+        },
+        60000);
+    EXPECT_FALSE(desktops.empty());
+    for (const auto &[hwnd, windows] : desktops)
+        EXPECT_EQ(windows.size(), 1u) << "the desktop window " << hwnd;
     Outcome ended = demo.Wait();
     EXPECT_EQ(ended.exitCode, 0) << ended.err;
     EXPECT_FALSE(Contains(ended.err, "wpdesk:")) << ended.err;

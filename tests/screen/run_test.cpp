@@ -352,6 +352,38 @@ TEST_F(RunOnScreen, AnOpenNotebookIsSavedAtSighupAndAChangeThatCannotBeIsNamedAn
     }
 }
 
+// A save that waits for the write lock waits off the event loop: the notebook says it is not
+// saved yet, and the screen answers meanwhile.
+TEST_F(RunOnScreen, TheScreenAnswersWhileANotebooksSaveWaitsForABusyDesktop)
+{
+    Start({"--wait", "60"});
+    ASSERT_NO_FATAL_FAILURE(ChangeClocksNotebookAndLeaveItOpen());
+    int lockFd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+    user_.Close(user_.Window("Clock - Settings"));
+    EXPECT_TRUE(user_.WaitFor([&] {
+        return user_.Window("Clock - Settings (not saved yet: the desktop is busy)") != 0;
+    })) << "the notebook does not say that it waits";
+    // The folder window's title bar shows beside the notebook, which lies over the rest of it.
+    unsigned long programs = user_.Window("Programs");
+    auto bar = user_.Item(programs, ItemKind::TitleBar, "Programs");
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->state & screen::kActive);
+    bar->rect.cx = 8;
+    ASSERT_TRUE(user_.Click(programs, *bar));
+    EXPECT_TRUE(user_.WaitFor([&] {
+        auto now = user_.Item(programs, ItemKind::TitleBar, "Programs");
+        return now && (now->state & screen::kActive);
+    })) << "the screen does not answer";
+    close(lockFd);
+    EXPECT_TRUE(user_.WaitFor([&] { return StoredFlags("Clock") == Bytes(2); }));
+    EXPECT_TRUE(user_.WaitFor([&] {
+        return !user_.WindowShowing([](const DisplayItem &item) {
+            return item.kind == ItemKind::TitleBar && item.text.starts_with("Clock - Settings");
+        });
+    })) << "the notebook stayed open";
+}
+
 TEST_F(RunOnScreen, WhenTheXServerGoesRunEndsWithOneLineAndTheOpenNotebookIsSaved)
 {
     Start();

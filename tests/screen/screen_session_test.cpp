@@ -1,7 +1,10 @@
 // The screen session as a display driver reaches it: records opened and menus asked for through
 // the window system's host API, on a desktop that wpdesk processes made and change meanwhile.
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -38,8 +41,15 @@ class ScreenSessionTest : public DesktopTest {
         Outcome desk =
             Run({"create", "WPTessik", "Note", "--in", "Desktop", "--setup", "EXENAME=true"});
         ASSERT_EQ(desk.exitCode, 0) << desk.err;
+        ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir()}));
+    }
+    // The session, and the screen on it with the desktop window open.
+    void Open(const desktop::SessionOptions &options)
+    {
+        screen_.reset();
+        session_.reset();
         std::string error;
-        session_ = desktop::Session::Open({.directory = Dir()}, error);
+        session_ = desktop::Session::Open(options, error);
         ASSERT_TRUE(session_) << error;
         screen_ = std::make_unique<ScreenSession>(*session_);
         ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
@@ -272,6 +282,98 @@ TEST_F(ScreenSessionTest, AnObjectDeletedMeanwhileIsReportedAndNothingOpens)
     EXPECT_TRUE(Contains(err, "cannot open \"Clock\"")) << err;
     EXPECT_FALSE(Frame("Clock"));
     EXPECT_TRUE(Frame("Programs"));
+}
+
+// A frame hears the notifications of every control it owns; only its container's carry a
+// record, and only those are read as one.
+TEST_F(ScreenSessionTest, AFolderFrameReadsOnlyItsContainersNotificationsAsRecords)
+{
+    HWND desktop = Frame("Desktop");
+    const struct {
+        const char *name;
+        MPARAM mp1, mp2;
+    } cases[] = {
+        {"a button's click, with its handle", MPFROM2SHORT(5, BN_CLICKED), MPFROMHWND(desktop)},
+        {"a record's code from another control", MPFROM2SHORT(5, CN_ENTER), MPFROMLONG(0x1234)},
+        {"another code from the client", MPFROM2SHORT(FID_CLIENT, BN_CLICKED), MPFROMLONG(0x1234)},
+        {"the container's, with no record", MPFROM2SHORT(FID_CLIENT, CN_ENTER), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WinSendMsg(desktop, WM_CONTROL, c.mp1, c.mp2);
+        EXPECT_TRUE(WinIsWindow(0, desktop));
+        EXPECT_FALSE(Frame("Programs")) << "something opened";
+    }
+}
+
+TEST_F(ScreenSessionTest, AFolderWindowFilledAgainKeepsTheSelectedObjectWhileItIsThere)
+{
+    OpenPrograms();
+    ASSERT_TRUE(win::host::SelectRecord(Container("Programs"), Index("Programs", "Sleeper")));
+    // Clock goes from before it, and another object comes.
+    ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0);
+    Create("Alarm");
+    auto titles = [&] {
+        std::vector<std::string> shown;
+        for (const auto &[title, icon] : Records("Programs"))
+            shown.push_back(title);
+        return shown;
+    };
+    ASSERT_TRUE(SettleUntil([&] {
+        return titles() == std::vector<std::string>{"Sleeper", "Alarm"};
+    }));
+    EXPECT_EQ(win::host::QueryContainer(Container("Programs"))->selection, 0);
+    // Gone from the folder: nothing is selected.
+    ASSERT_EQ(Run({"delete", "Sleeper"}).exitCode, 0);
+    ASSERT_TRUE(SettleUntil([&] { return titles() == std::vector<std::string>{"Alarm"}; }));
+    EXPECT_EQ(win::host::QueryContainer(Container("Programs"))->selection, -1);
+}
+
+// The event loop never waits for the desktop's write lock: a notebook closed while another
+// process holds it stays open and says so, and is saved once the lock is free, or, after
+// --wait, closes unsaved with the reason.
+TEST_F(ScreenSessionTest, ANotebookClosedWhileTheDesktopIsBusyWaitsOpenForItsSave)
+{
+    const std::string waiting = "Clock - Settings (not saved yet: the desktop is busy)";
+    const struct {
+        const char *name;
+        std::chrono::milliseconds wait;
+        bool freed; // the other process lets go of the lock in time
+    } cases[] = {{"freed in time", 30s, true}, {"busy past --wait", 300ms, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir(), .wait = c.wait}));
+        std::optional<std::string> before = StoredFlags("Clock");
+        OpenPrograms();
+        HWND frame = 0;
+        ASSERT_NO_FATAL_FAILURE(frame = TickCloseOnRun("Programs", "Clock"));
+        int lock = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_EQ(flock(lock, LOCK_EX), 0);
+        testing::internal::CaptureStderr();
+        WinSendMsg(frame, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(screen_->Settle()) << "the title changed";
+        EXPECT_TRUE(WinIsWindow(0, frame));
+        EXPECT_EQ(win::host::QueryWindowInfo(frame)->text, waiting);
+        if (c.freed)
+            close(std::exchange(lock, -1));
+        EXPECT_TRUE(SettleUntil([&] { return !WinIsWindow(0, frame); }));
+        std::string err = testing::internal::GetCapturedStderr();
+        if (lock >= 0)
+            close(lock);
+        if (c.freed) {
+            EXPECT_EQ(StoredFlags("Clock"), Bytes(2));
+            EXPECT_EQ(err, "");
+            EXPECT_TRUE(screen_->CloseNotebooks().empty());
+            ASSERT_EQ(Run({"settings", "Clock", "--close-on-run", "off"}).exitCode, 0);
+        } else {
+            EXPECT_EQ(StoredFlags("Clock"), before);
+            EXPECT_TRUE(Contains(err, "cannot save \"Clock\": the desktop " + Dir() +
+                                          " is busy: another wpdesk was still writing to it "
+                                          "after 0.3 s"))
+                << err;
+            EXPECT_EQ(screen_->CloseNotebooks(), std::vector<std::string>{"Clock"});
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "container_frame.h"
 #include "headless_session.h"
 #include "screen/layout_sizes.h"
 #include "screen/placement.h"
@@ -19,14 +20,6 @@ class WindowsOnScreen : public ::testing::Test {
     void SetUp() override { hab = WinInitialize(0); }
     void TearDown() override { WinTerminate(hab); }
 
-    HWND Frame(const char *title, ULONG flags = FCF_TITLEBAR)
-    {
-        HWND client = 0;
-        HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0,
-                                        0, &client);
-        EXPECT_NE(frame, 0u) << title;
-        return frame;
-    }
     std::optional<DisplayItem> TitleBar(HWND frame)
     {
         return x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::TitleBar; });
@@ -55,7 +48,7 @@ class WindowsOnScreen : public ::testing::Test {
 
 TEST_F(WindowsOnScreen, TitlesFollowTheFramesTextInCodePage437OrUtf8)
 {
-    HWND frame = Frame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
+    HWND frame = wpt::ContainerFrame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
     x.Settle();
     EXPECT_EQ(x.backend->Title(frame), "Letters \u0398t\u0398");
     ASSERT_TRUE(WinSetWindowText(frame, "Drafts \xC3\xA9"));
@@ -66,8 +59,8 @@ TEST_F(WindowsOnScreen, TitlesFollowTheFramesTextInCodePage437OrUtf8)
 
 TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
 {
-    HWND below = Frame("Below");
-    HWND above = Frame("Above"); // made last: active
+    HWND below = wpt::ContainerFrame("Below");
+    HWND above = wpt::ContainerFrame("Above"); // made last: active
     ASSERT_TRUE(TitleBar(above) && TitleBar(below));
     EXPECT_TRUE(TitleBar(above)->state & screen::kActive);
     EXPECT_FALSE(TitleBar(below)->state & screen::kActive);
@@ -89,7 +82,7 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
 
 TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
 {
-    HWND frame = Frame("Dragged");
+    HWND frame = wpt::ContainerFrame("Dragged");
     ASSERT_TRUE(TitleBar(frame));
     screen::Rect before = *x.backend->Placed(frame);
     screen::Point grab = x.ScreenPoint(frame, *TitleBar(frame));
@@ -106,14 +99,14 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
 
 TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowTheModel)
 {
-    HWND desktop = Frame("Desktop");
-    HWND folder = Frame("Projects");
-    HWND other = Frame("Letters");
+    HWND desktop = wpt::ContainerFrame("Desktop");
+    HWND folder = wpt::ContainerFrame("Projects");
+    HWND other = wpt::ContainerFrame("Letters");
     ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
     x.Settle();
     // Shown as a frame first, the window is made again to fill the screen.
-    x.screen->SetDesktopWindow(desktop);
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
     x.Settle();
     EXPECT_EQ(x.backend->Stacking(), (std::vector<HWND>{folder, other, desktop}));
     screen::Size screenSize = x.backend->ScreenSize();
@@ -130,7 +123,7 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
 
 TEST_F(WindowsOnScreen, PicturesOfAWindowAndOfTheScreenAreWritten)
 {
-    HWND frame = Frame("Pictured");
+    HWND frame = wpt::ContainerFrame("Pictured");
     ASSERT_TRUE(TitleBar(frame));
     std::filesystem::path png = testing::TempDir() + "screen-picture.png";
     std::string error;
@@ -147,7 +140,7 @@ TEST_F(WindowsOnScreen, PicturesOfAWindowAndOfTheScreenAreWritten)
 
 TEST_F(WindowsOnScreen, TheCloseControlClosesTheFrameWhenTheButtonComesUpOnIt)
 {
-    HWND frame = Frame("Closed");
+    HWND frame = wpt::ContainerFrame("Closed");
     ASSERT_TRUE(CloseControl(frame));
     const DisplayItem close = *CloseControl(frame);
     const DisplayItem bar = *TitleBar(frame);
@@ -169,9 +162,9 @@ TEST_F(WindowsOnScreen, TheCloseControlClosesTheFrameWhenTheButtonComesUpOnIt)
 
 TEST_F(WindowsOnScreen, TheDesktopWindowHasNoCloseControlAndAltF4LeavesIt)
 {
-    HWND desktop = Frame("Desktop");
+    HWND desktop = wpt::ContainerFrame("Desktop");
     ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
-    x.screen->SetDesktopWindow(desktop);
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
     ASSERT_TRUE(TitleBar(desktop));
     EXPECT_FALSE(CloseControl(desktop));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, desktop));
@@ -181,9 +174,9 @@ TEST_F(WindowsOnScreen, TheDesktopWindowHasNoCloseControlAndAltF4LeavesIt)
 
 TEST_F(WindowsOnScreen, AltF4ClosesTheActiveWindowOnceHoweverLongItIsHeld)
 {
-    HWND first = Frame("First");
-    HWND second = Frame("Second");
-    HWND third = Frame("Third");
+    HWND first = wpt::ContainerFrame("First");
+    HWND second = wpt::ContainerFrame("Second");
+    HWND third = wpt::ContainerFrame("Third");
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, second));
     x.Key(VK_ALT, true);
     x.Key(VK_F4, true);
@@ -205,7 +198,7 @@ TEST_F(WindowsOnScreen, AltF4ClosesTheActiveWindowOnceHoweverLongItIsHeld)
 
 TEST_F(WindowsOnScreen, AltF4PutsAMenuAwayFirst)
 {
-    HWND frame = Frame("With a menu");
+    HWND frame = wpt::ContainerFrame("With a menu");
     HWND menu = win::host::PopupMenu(frame, {{1, "Open", {}}});
     ASSERT_TRUE(x.Holds([&] { return x.backend->Placed(menu).has_value(); }));
     WithAlt({VK_F4});
@@ -217,9 +210,9 @@ TEST_F(WindowsOnScreen, AltF4PutsAMenuAwayFirst)
 
 TEST_F(WindowsOnScreen, AltTabGoesThroughTheWindowsInTheOrderTheyStood)
 {
-    HWND a = Frame("A");
-    HWND b = Frame("B");
-    HWND c = Frame("C"); // on top, active
+    HWND a = wpt::ContainerFrame("A");
+    HWND b = wpt::ContainerFrame("B");
+    HWND c = wpt::ContainerFrame("C"); // on top, active
     x.Settle();
     const struct {
         const char *name;
@@ -265,7 +258,7 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsResizedByItsBorder)
         {"left edge, far in", -1, 0, 2000, 0, {400 - 120, 0, 120 - 400, 0}},
     };
     for (const auto &c : cases) {
-        HWND frame = Frame(c.name, FCF_TITLEBAR | FCF_SIZEBORDER);
+        HWND frame = wpt::ContainerFrame(c.name, FCF_TITLEBAR | FCF_SIZEBORDER);
         ASSERT_TRUE(TitleBar(frame)) << c.name;
         x.screen->Resized(frame, {400, 300}); // as a user left it
         x.Settle();
@@ -291,7 +284,7 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsResizedByItsBorder)
     }
 
     // A frame without a sizing border keeps its size.
-    HWND fixed = Frame("Fixed");
+    HWND fixed = wpt::ContainerFrame("Fixed");
     ASSERT_TRUE(TitleBar(fixed));
     screen::Rect before = *x.backend->Placed(fixed);
     screen::Point edge = {before.x + before.cx - 1, before.y + before.cy / 2};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "container_frame.h"
 #include "x11_session.h"
 
 namespace {
@@ -22,15 +23,6 @@ class WindowsOnScreen : public ::testing::Test {
     }
     void TearDown() override { WinTerminate(hab); }
 
-    HWND Frame(const char *title, ULONG flags = FCF_TITLEBAR)
-    {
-        HWND client = 0;
-        HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0,
-                                        0, &client);
-        EXPECT_NE(frame, 0u) << title;
-        return frame;
-    }
-
     std::optional<DisplayItem> TitleBar(HWND frame)
     {
         return x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::TitleBar; });
@@ -42,8 +34,8 @@ class WindowsOnScreen : public ::testing::Test {
 
 TEST_F(WindowsOnScreen, FramesAreMirroredTitledAndGoWithTheirWindows)
 {
-    HWND first = Frame("Projects");
-    HWND second = Frame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
+    HWND first = wpt::ContainerFrame("Projects");
+    HWND second = wpt::ContainerFrame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
     ASSERT_TRUE(x.WaitFor([&] {
         return x.Viewable(x.XWindowOf(first)) && x.Viewable(x.XWindowOf(second));
     }));
@@ -67,8 +59,8 @@ TEST_F(WindowsOnScreen, FramesAreMirroredTitledAndGoWithTheirWindows)
 
 TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
 {
-    HWND below = Frame("Below");
-    HWND above = Frame("Above"); // made last: active
+    HWND below = wpt::ContainerFrame("Below");
+    HWND above = wpt::ContainerFrame("Above"); // made last: active
     ASSERT_TRUE(x.WaitFor([&] { return TitleBar(above) && TitleBar(below); }));
     EXPECT_TRUE(TitleBar(above)->state & screen::kActive);
     EXPECT_FALSE(TitleBar(below)->state & screen::kActive);
@@ -92,7 +84,7 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
 
 TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
 {
-    HWND frame = Frame("Dragged");
+    HWND frame = wpt::ContainerFrame("Dragged");
     ASSERT_TRUE(x.WaitFor([&] { return TitleBar(frame).has_value(); }));
     unsigned long window = x.XWindowOf(frame);
     auto position = [&] {
@@ -146,11 +138,11 @@ TEST_F(WindowsOnScreen, TheWheelsButtonsScrollAFolderAndClickNothing)
 
 TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowTheModel)
 {
-    HWND desktop = Frame("Desktop");
-    HWND folder = Frame("Projects");
-    HWND other = Frame("Letters");
+    HWND desktop = wpt::ContainerFrame("Desktop");
+    HWND folder = wpt::ContainerFrame("Projects");
+    HWND other = wpt::ContainerFrame("Letters");
     ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
-    x.screen->SetDesktopWindow(desktop);
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, folder));
     // The X windows from the bottom up, as the server stacks them.
     auto stacking = [&] {
@@ -190,7 +182,7 @@ TEST_F(WindowsOnScreen, TheDesktopWindowFillsTheScreenBelowTheOthersWhichFollowT
 
 TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
 {
-    HWND frame = Frame("Closing");
+    HWND frame = wpt::ContainerFrame("Closing");
     ASSERT_TRUE(x.WaitFor([&] { return x.Viewable(x.XWindowOf(frame)); }));
     unsigned long window = x.XWindowOf(frame);
     x.RequestClose(window);
@@ -200,7 +192,7 @@ TEST_F(WindowsOnScreen, TheWindowManagersCloseRequestClosesTheFrame)
 
 TEST_F(WindowsOnScreen, APopUpMenuIsAboveEverythingAndShowsOnlyItsColumns)
 {
-    HWND frame = Frame("Owner");
+    HWND frame = wpt::ContainerFrame("Owner");
     HWND menu = win::host::PopupMenu(
         frame, {{10, "Open", {}}, {0, "Open as", {{21, "Settings", {}}, {22, "Program", {}}}}});
     ASSERT_NE(menu, 0u);

@@ -14,7 +14,7 @@
 
 namespace wpt {
 
-X11Session::X11Session()
+X11Session::X11Session(const Wrap &wrap)
 {
     server = x11drv::PrivateServer::Start(error_);
     if (!server)
@@ -28,7 +28,7 @@ X11Session::X11Session()
     if (!backend)
         return;
     driver = backend.get();
-    screen = std::make_unique<screen::Screen>(std::move(backend));
+    screen = std::make_unique<screen::Screen>(wrap ? wrap(std::move(backend)) : std::move(backend));
 }
 
 X11Session::~X11Session()

@@ -19,8 +19,10 @@ namespace wpt {
 
 class X11Session {
   public:
-    // Starts the server and opens the screen on it; check Ready() (and Error()) before use.
-    X11Session();
+    // Starts the server and opens the screen on it, over the driver or over what `wrap` makes of
+    // it; check Ready() (and Error()) before use.
+    using Wrap = std::function<std::unique_ptr<screen::Backend>(std::unique_ptr<x11drv::Driver>)>;
+    explicit X11Session(const Wrap &wrap = {});
     ~X11Session();
 
     bool Ready() const { return screen != nullptr; }
