@@ -129,7 +129,7 @@ bool Screen::Impl::FrameKey(LONG vkey)
         HWND active = win::host::QueryActive();
         if (AnyPopup())
             DismissPopups();
-        else if (active != desktop) // the desktop stays while the program runs
+        else if (active != win::host::QueryBottomWindow()) // the desktop stays while run is up
             CloseFrame(active);
         return true;
     }

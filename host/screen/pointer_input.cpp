@@ -214,8 +214,8 @@ void Screen::Impl::PressInPopup(const DisplayItem &hit)
 bool Screen::Impl::StartResize(const PointerEvent &event, Surface &surface)
 {
     auto flags = win::host::QueryFrameFlags(surface.hwnd);
-    if (backend->WindowManager() || surface.role != WindowRole::Frame ||
-        surface.hwnd == desktop || !flags || !(*flags & FCF_SIZEBORDER))
+    if (backend->WindowManager() || surface.role != WindowRole::Frame || !flags ||
+        !(*flags & FCF_SIZEBORDER))
         return false;
     int x = event.x, y = event.y, cx = surface.size.cx, cy = surface.size.cy;
     bool across = x < kBorder || x >= cx - kBorder; // on the left or right border
