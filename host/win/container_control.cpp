@@ -1,6 +1,7 @@
 // The container class: the client of a folder window, holding a record (icon and title) for each
 // object in the folder, at most one of them selected. What the user does with a record is told to
 // the container's owner, which knows what the record stands for.
+#include <algorithm>
 #include <utility>
 
 #include "win/default_procedures.h"
@@ -61,6 +62,23 @@ std::optional<host::ContainerInfo> host::QueryContainer(HWND hwndCnr)
 {
     const ContainerState *container = ControlOf<ContainerState>(hwndCnr);
     return container ? std::optional<ContainerInfo>(container->info) : std::nullopt;
+}
+
+bool host::SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container)
+        return false;
+    auto &records = container->info.records;
+    auto record = std::find_if(records.begin(), records.end(),
+                               [&](const ContainerRecord &r) { return r.id == recordId; });
+    if (record == records.end())
+        return false;
+    if (record->inUse != inUse) {
+        record->inUse = inUse;
+        NoticeLook(hwndCnr);
+    }
+    return true;
 }
 
 bool host::SelectRecord(HWND hwndCnr, LONG index)
