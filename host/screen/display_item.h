@@ -19,7 +19,7 @@ enum class ItemKind {
     Client,     // an application's client window: only its face
     Container,  // the icon view's background
     Record,     // index: its place in the container; id: the owner's record id; icon in `text2`
-    Static,     // static text
+    Static,     // static text: one line of it (a message box's text shows as several)
     GroupBox,   // a titled box around other controls
     CheckBox,   // kChecked
     Button,     // a push button
@@ -45,6 +45,7 @@ inline constexpr unsigned kDisabled = 1u << 5; // takes no input; an arrow with 
 inline constexpr unsigned kOpen = 1u << 6;     // a menu item whose submenu is open
 inline constexpr unsigned kSubmenu = 1u << 7;  // a menu item that opens a submenu
 inline constexpr unsigned kFocused = 1u << 8;  // the control that has the keyboard
+inline constexpr unsigned kInUse = 1u << 9;    // a record whose object is in use (its program runs)
 
 struct DisplayItem {
     ItemKind kind = ItemKind::Frame;

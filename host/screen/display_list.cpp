@@ -5,6 +5,7 @@
 #include "win/win_host.h"
 #include "screen/display_text.h"
 #include "screen/layout_sizes.h"
+#include "screen/message_box_layout.h"
 
 namespace screen {
 namespace {
@@ -48,6 +49,10 @@ class Builder {
             Controls(frame, inside);
             return;
         }
+        if (auto box = LayOutMessageBox(frame.hwnd, m_)) {
+            MessageBox(*box);
+            return;
+        }
         // The client shows with its frame, whatever its own style says: a frame is made with a
         // client style of 0 as often as not.
         for (HWND child : win::host::QueryChildren(frame.hwnd)) {
@@ -55,6 +60,14 @@ class Builder {
             if (info && info->id == FID_CLIENT)
                 Control(*info, inside);
         }
+    }
+
+    void MessageBox(const MessageBoxLayout &box)
+    {
+        for (const MessageBoxLayout::Line &line : box.lines)
+            Add(ItemKind::Static, box.textWindow, line.rect, 0, line.text);
+        unsigned focused = win::host::QueryFocusWindow() == box.button ? kFocused : 0;
+        Add(ItemKind::Button, box.button, box.buttonRect, focused, box.buttonText);
     }
 
     void Menu(HWND menu)
@@ -212,6 +225,7 @@ class Builder {
                          rect.y + kCellGap + row * (sizes_.cellHeight + kCellGap), sizes_.cellWidth,
                          sizes_.cellHeight};
             unsigned state = static_cast<LONG>(i) == records->selection ? kSelected : 0;
+            state |= record.inUse ? kInUse : 0;
             DisplayItem &item =
                 Add(ItemKind::Record, info.hwnd, cell, state, DisplayText(record.title));
             item.text2 = record.icon;

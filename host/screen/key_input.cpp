@@ -9,11 +9,6 @@
 namespace screen {
 namespace {
 
-bool IsEnter(LONG vkey)
-{
-    return vkey == VK_NEWLINE || vkey == VK_ENTER;
-}
-
 // A key that only moves through what is shown, and may repeat.
 bool Moves(LONG vkey)
 {
@@ -56,7 +51,12 @@ void Screen::Impl::OnKey(const KeyEvent &event)
         return;
 
     if (vkey == VK_ESC) {
-        DismissPopups();
+        // Escape puts away what lies in front: the pop-ups, else a message box with the keyboard.
+        HWND active = win::host::QueryActive();
+        if (AnyPopup())
+            DismissPopups();
+        else if (win::host::QueryMessageBox(active))
+            WinSendMsg(active, WM_CLOSE, 0, 0);
         return;
     }
     for (const auto &[hwnd, surface] : surfaces)

@@ -127,7 +127,8 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
             drag = {event.window, event.x, event.y};
         break;
     case ItemKind::CheckBox:
-        pressedCheckBox = hit.hwnd; // it toggles on the release
+    case ItemKind::Button:
+        pressedButton = hit.hwnd; // it acts on the release
         break;
     case ItemKind::DropDown:
         if (auto list = win::host::QueryList(hit.hwnd))
@@ -200,14 +201,15 @@ void Screen::Impl::OnButtonRelease(const PointerEvent &event)
 {
     if (event.button == kLeftButton)
         drag = {};
-    HWND pressed = pressedCheckBox;
-    pressedCheckBox = 0;
+    HWND pressed = pressedButton;
+    pressedButton = 0;
     if (!pressed || event.button != kLeftButton)
         return;
     Surface *surface = Find(event.window);
     const DisplayItem *hit = surface ? HitTest(surface->painted, event.x, event.y) : nullptr;
-    // A check box toggles when the button comes up inside it.
-    if (hit && hit->kind == ItemKind::CheckBox && hit->hwnd == pressed)
+    // A check box toggles, a push button acts, when the mouse button comes up inside it.
+    if (hit && (hit->kind == ItemKind::CheckBox || hit->kind == ItemKind::Button) &&
+        hit->hwnd == pressed)
         win::host::Click(pressed);
 }
 
