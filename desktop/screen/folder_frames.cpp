@@ -35,6 +35,8 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         g_screen->RecordMenu(hwnd, notify->ulRecordId);
         return 0;
     }
+    if (g_screen && msg == WM_CLOSE && g_screen->HoldClose(hwnd))
+        return 0;
     if (g_screen && msg == WM_COMMAND) {
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));
         return 0;
