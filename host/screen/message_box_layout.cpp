@@ -9,9 +9,9 @@
 namespace screen {
 namespace {
 
-constexpr int kMargin = 12;        // around the text and the button
-constexpr int kLineChars = 50;     // the longest line, in average characters
-constexpr int kButtonChars = 10;   // the narrowest button, in average characters
+constexpr int kMargin = 12;      // around the text and the button
+constexpr int kLineChars = 50;   // the longest line, in average characters
+constexpr int kButtonChars = 10; // the narrowest button, in average characters
 
 std::string TextOf(HWND hwnd)
 {

@@ -155,8 +155,8 @@ Rect Screen::Impl::OverOwner(const win::host::WindowInfo &info) const
     Point centre = {screenSize.cx / 2, screenSize.cy / 2};
     auto owner = surfaces.find(info.owner);
     if (owner != surfaces.end() && owner->second.shown)
-        centre = backend->ToScreen(owner->first,
-                                   {owner->second.size.cx / 2, owner->second.size.cy / 2});
+        centre =
+            backend->ToScreen(owner->first, {owner->second.size.cx / 2, owner->second.size.cy / 2});
     return {std::clamp(centre.x - size.cx / 2, 0, std::max(0, screenSize.cx - size.cx)),
             std::clamp(centre.y - size.cy / 2, 0, std::max(0, screenSize.cy - size.cy)), 1, 1};
 }

@@ -70,8 +70,9 @@ WP_BEGIN_DECLS
 #define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
 #define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
 #define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
-#define WM_COMMAND 0x0020 /* a menu item was picked or a push button clicked: mp1 MPFROMSHORT(id),
-                          * mp2 MPFROM2SHORT(CMDSRC_MENU or CMDSRC_PUSHBUTTON, FALSE) */
+/* WM_COMMAND: a menu item was picked or a push button clicked; mp1 MPFROMSHORT(id), mp2
+ * MPFROM2SHORT(CMDSRC_MENU or CMDSRC_PUSHBUTTON, FALSE). */
+#define WM_COMMAND 0x0020
 
 #define CMDSRC_PUSHBUTTON 1
 #define CMDSRC_MENU 2

@@ -22,8 +22,8 @@ class MessageBoxOnScreen : public ::testing::Test {
     {
         hab = WinInitialize(0);
         ULONG flags = FCF_TITLEBAR;
-        owner = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Programs", 0,
-                                   0, 0, nullptr);
+        owner = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Programs", 0, 0,
+                                   0, nullptr);
         ASSERT_NE(owner, 0u);
         x.Settle();
         box = win::host::MessageBox(owner, "wpdesk", kMessage);
@@ -88,8 +88,8 @@ TEST_F(MessageBoxOnScreen, TheTextIsWrappedAboveAFocusedOkInTheMiddleOfItsOwner)
 
     // Working in its owner brings the box along above it.
     ULONG flags = FCF_TITLEBAR;
-    HWND other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Letters", 0,
-                                    0, 0, nullptr);
+    HWND other = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Letters", 0, 0,
+                                    0, nullptr);
     x.Settle();
     ASSERT_EQ(x.backend->Stacking().front(), other);
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, owner));

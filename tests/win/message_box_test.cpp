@@ -26,11 +26,9 @@ TEST_F(MessageBoxes, ABoxTakesTheKeyboardAndStaysAboveItsOwnerUntilDismissed)
 
     // The owner comes to the top with its box above it; another window does not bring it.
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, owner));
-    EXPECT_EQ(win::host::QueryChildren(HWND_DESKTOP),
-              (std::vector<HWND>{box, owner, other}));
+    EXPECT_EQ(win::host::QueryChildren(HWND_DESKTOP), (std::vector<HWND>{box, owner, other}));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, other));
-    EXPECT_EQ(win::host::QueryChildren(HWND_DESKTOP),
-              (std::vector<HWND>{other, box, owner}));
+    EXPECT_EQ(win::host::QueryChildren(HWND_DESKTOP), (std::vector<HWND>{other, box, owner}));
     ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, box));
 
     // Its button dismisses it; the owner hears nothing of it and has the keyboard again.

@@ -86,8 +86,8 @@ TEST_F(Windows, AHiddenFrameIsPassedOverWhenTheActiveFrameClosesAndNeverTakesThe
 {
     HWND a = Frame("A");
     HWND hiddenClient = 0;
-    HWND hidden = WinCreateStdWindow(HWND_DESKTOP, 0, nullptr, kTestClient, "Hidden", 0, 0, 0,
-                                     &hiddenClient);
+    HWND hidden =
+        WinCreateStdWindow(HWND_DESKTOP, 0, nullptr, kTestClient, "Hidden", 0, 0, 0, &hiddenClient);
     HWND b = Frame("B"); // z-order b, hidden, a
     ASSERT_EQ(WinQueryWindow(b, QW_NEXT), hidden);
     EXPECT_FALSE(WinSetActiveWindow(HWND_DESKTOP, hidden));
