@@ -87,7 +87,8 @@ void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> en
     records.reserve(entries.size());
     LONG selection = -1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon});
+        records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon,
+                           entries[i].object && inUse_.contains(entries[i].object->id)});
         if (selected && SameThing(*selected, entries[i]))
             selection = static_cast<LONG>(i);
     }
@@ -95,6 +96,17 @@ void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> en
     if (selection >= 0)
         win::host::SelectRecord(container, selection);
     shown_[folder] = std::move(entries);
+}
+
+void DesktopWindows::SetInUse(shell::ObjectId id, bool inUse)
+{
+    if (inUse ? !inUse_.insert(id).second : !inUse_.erase(id))
+        return;
+    for (const auto &[folder, entries] : shown_)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].object && entries[i].object->id == id)
+                win::host::SetRecordInUse(WinWindowFromID(Frame(folder), FID_CLIENT),
+                                          static_cast<ULONG>(i + 1), inUse);
 }
 
 std::optional<FolderEntry> DesktopWindows::EntryOf(HWND container, ULONG recordId) const

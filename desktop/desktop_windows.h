@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class DesktopWindows {
     // Refills each open window whose folder's contents have changed since it was filled; the
     // others keep their selection. Whether any was refilled.
     bool RefillChanged();
+    // Whether the object's icon shows it in use (its program runs), in every window that shows
+    // it, now and when a window is filled again.
+    void SetInUse(shell::ObjectId id, bool inUse);
     // What the record `recordId` of a desktop window's container stands for.
     std::optional<FolderEntry> EntryOf(HWND container, ULONG recordId) const;
     // Closes the folder's window, if it is open: the folder is gone.
@@ -51,6 +55,7 @@ class DesktopWindows {
     std::map<std::string, HWND> frames_;
     DesktopStore *contents_ = nullptr;
     std::map<std::string, std::vector<FolderEntry>> shown_; // record id n is entry n - 1
+    std::set<shell::ObjectId> inUse_;
 };
 
 extern const char *const kDesktopFolder;

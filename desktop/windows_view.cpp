@@ -49,7 +49,8 @@ std::vector<WindowLine> TopLevelWindows(const DesktopWindows &desktop)
     HWND focus = TopLevelOf(win::host::QueryFocusWindow());
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP)) {
         auto info = win::host::QueryWindowInfo(frame);
-        if (!info || !(info->style & WS_VISIBLE))
+        // A running view is hidden (the program shows windows of its own), yet it is open.
+        if (!info || (!(info->style & WS_VISIBLE) && !shell::ProcessOfView(frame)))
             continue;
         windows.push_back(
             {frame, info->text, KindOf(desktop, frame), frame == active, frame == focus});

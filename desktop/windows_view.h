@@ -21,7 +21,7 @@ struct WindowLine {
     bool focus = false; // the focus is in this window
 };
 
-// The top-level windows, topmost first.
+// The visible top-level windows and the running views (hidden), topmost first.
 std::vector<WindowLine> TopLevelWindows(const DesktopWindows &desktop);
 
 // Under `heading`, e.g. "Before the open": "Before the open, topmost first:".

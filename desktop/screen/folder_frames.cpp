@@ -41,7 +41,8 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));
         return 0;
     }
-    // A notebook with changes closes once they are saved.
+    // A notebook with changes closes once they are saved; a folder the class closes while an
+    // object opens, once the open succeeded.
     if (g_screen && msg == WM_CLOSE && g_screen->CloseAsked(hwnd))
         return 0;
     if (msg == WM_DESTROY)

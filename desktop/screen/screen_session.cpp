@@ -30,6 +30,9 @@ ScreenSession::~ScreenSession()
 
 const std::vector<std::string> &ScreenSession::CloseNotebooks()
 {
+    // The session ends: what cannot be saved is named on standard error, for no one reads the
+    // screen any more.
+    ending_ = true;
     // As the user closes them, so that each saves its object.
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
         if (NotebookOf(frame))
@@ -83,11 +86,11 @@ std::vector<int> ScreenSession::Descriptors() const
 bool ScreenSession::Settle()
 {
     bool changed = false;
-    for (HWND frame : programs_.Ended())
-        if (WinIsWindow(0, frame)) {
-            WinSendMsg(frame, WM_CLOSE, 0, 0);
-            changed = true;
-        }
+    for (HWND view : programs_.Ended()) {
+        if (WinIsWindow(0, view))
+            WinSendMsg(view, WM_CLOSE, 0, 0);
+        changed = ProgramEnded(view) || changed;
+    }
     changed = SaveNotebooks(false) || changed;
     session_.ReleaseIdleObjects();
     if (storeChanges_ && storeChanges_->Changed())
@@ -99,14 +102,19 @@ bool ScreenSession::SaveNotebooks(bool finally)
 {
     OpenNotebooks::Saved saved = notebooks_.SaveClosed(session_, finally);
     for (const auto &[title, error] : saved.unsaved) {
-        Report(error);
+        Report(0, error);
         unsaved_.push_back(title);
     }
-    return saved.windowsChanged;
+    // A message box tells of each unsaved one.
+    return saved.windowsChanged || !saved.unsaved.empty();
 }
 
 bool ScreenSession::CloseAsked(HWND frame)
 {
+    if (opening_) {
+        heldCloses_.push_back(frame);
+        return true;
+    }
     return notebooks_.HoldClose(frame);
 }
 
@@ -143,11 +151,25 @@ void ScreenSession::MenuPicked(HWND frame, USHORT command)
         OpenEntry(frame, entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
 }
 
+bool ScreenSession::ProgramEnded(HWND view)
+{
+    auto ended = running_.find(view);
+    if (ended == running_.end())
+        return false;
+    shell::ObjectId id = ended->second;
+    running_.erase(ended);
+    for (const auto &[other, object] : running_)
+        if (object == id)
+            return false;
+    session_.Windows().SetInUse(id, false);
+    return true;
+}
+
 void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optional<ULONG> view)
 {
     if (!entry.object) {
         if (!OpenFolder(entry.folder))
-            Report("cannot open the window of the folder " + text::Quoted(entry.folder));
+            Report(frame, "cannot open the window of the folder " + text::Quoted(entry.folder));
         return;
     }
     const shell::ObjectRecord &record = *entry.object;
@@ -160,7 +182,7 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
     if (obj && ticked)
         SetFolderClose(obj, *ticked);
     if (!obj) {
-        Report("cannot open " + text::Quoted(record.title) + ": " + error);
+        Report(frame, "cannot open " + text::Quoted(record.title) + ": " + error);
         return;
     }
     // The user works in the window the object is shown in: it is active, on top, as the open
@@ -169,25 +191,44 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
     HWND container =
         folder ? WinWindowFromID(session_.Windows().OpenFolder(*folder), FID_CLIENT) : 0;
     ULONG opening = view ? *view : WPObject_wpQueryDefaultView(obj);
+    opening_ = true;
     HWND opened = OpenObject(session_, obj, container, opening, std::nullopt);
+    opening_ = false;
+    std::vector<HWND> closes = std::move(heldCloses_);
+    heldCloses_.clear();
     if (!opened) {
         std::string why = shell::TakeProgramStartError();
-        Report(text::Quoted(record.title) + " opened no view" + (why.empty() ? "" : ": " + why));
+        Report(frame,
+               text::Quoted(record.title) + " opened no view" + (why.empty() ? "" : ": " + why));
         return;
     }
+    for (HWND folder : closes)
+        WinSendMsg(folder, WM_CLOSE, 0, 0);
     session_.KeepWhileOpen(obj, opened);
     if (NotebookOf(opened)) {
         // Unheard, a notebook closes at once and is saved after.
         ListenToFrame(opened);
         notebooks_.Track(obj, opened);
-    } else if (pid_t pid = shell::ProcessOfView(opened); pid && !programs_.Watch(pid, opened))
-        Report("cannot watch the program of " + text::Quoted(record.title) +
-               "; its window stays until it is closed");
+    } else if (pid_t pid = shell::ProcessOfView(opened)) {
+        if (!programs_.Watch(pid, opened)) {
+            Report(frame, "cannot watch the program of " + text::Quoted(record.title) +
+                              ": its icon does not show that it runs");
+            return;
+        }
+        running_[opened] = record.id;
+        session_.Windows().SetInUse(record.id, true);
+    }
 }
 
-void ScreenSession::Report(const std::string &error)
+void ScreenSession::Report(HWND about, const std::string &error)
 {
     std::cerr << "wpdesk: " << error << std::endl;
+    if (ending_)
+        return;
+    auto shown = win::host::QueryWindowInfo(about);
+    if (!shown || shown->parent != HWND_DESKTOP || !(shown->style & WS_VISIBLE))
+        about = win::host::QueryActive();
+    win::host::MessageBox(about, "wpdesk", error);
 }
 
 } // namespace desktop::screen

@@ -1,8 +1,10 @@
 // The desktop on a screen: the desktop window with the folders, folder windows with their
 // objects, and what the user does in them. A double-click (or Enter) on a folder opens its
 // window; on an object it opens the object as the shell does, in its default view; the pop-up
-// menu of an object offers Open > Settings and Open > Program. Running views close when their
-// programs end; a settings notebook saves its object when it closes.
+// menu of an object offers Open > Settings and Open > Program. While an object's program runs its
+// icon shows it in use, in every folder window; its running view (hidden: the program shows
+// windows of its own) closes when the program ends. A settings notebook saves its object when it
+// closes. What fails is said in a message box, and on standard error.
 //
 // The session knows nothing of the display: the window system tells the display driver what to
 // show, and the driver's input reaches the folder frames as the container's notifications.
@@ -58,15 +60,22 @@ class ScreenSession {
     void RecordEntered(HWND frame, ULONG recordId);
     void RecordMenu(HWND frame, ULONG recordId);
     void MenuPicked(HWND frame, USHORT command);
-    // The user asks to close the frame: whether it stays open for now (a notebook whose changes
-    // are being saved).
+    // The user asks to close the frame, or the class asks to close a folder while an object
+    // opens: whether it stays open for now. A notebook whose changes are being saved stays until
+    // they are; while an object opens, a close waits for the open, and the folder closes only
+    // when the open succeeded.
     bool CloseAsked(HWND frame);
 
   private:
     void OpenEntry(HWND frame, const FolderEntry &entry, std::optional<ULONG> view);
     std::optional<FolderEntry> EntryOf(HWND frame, ULONG recordId) const;
-    void Report(const std::string &error);
+    // The error on standard error and, unless the session is ending, in a message box about the
+    // window `about` (else the active window).
+    void Report(HWND about, const std::string &error);
     bool SaveNotebooks(bool finally);
+    // The view's program has ended: its object's icon shows it in use no longer, unless another
+    // program of it still runs. Whether an icon changed.
+    bool ProgramEnded(HWND view);
 
     Session &session_;
     ProgramEnds programs_;
@@ -78,6 +87,10 @@ class ScreenSession {
     };
     std::optional<AskedMenu> menu_;
     std::vector<std::string> unsaved_;
+    std::map<HWND, shell::ObjectId> running_; // the running views whose programs are watched
+    bool opening_ = false;
+    std::vector<HWND> heldCloses_;
+    bool ending_ = false;
 };
 
 } // namespace desktop::screen

@@ -1,7 +1,8 @@
 // The keyboard in a dialog: Tab and Shift+Tab go from control to control in the dialog's order
 // (the controls that take the Tab key) and round, or, on a notebook's page, from its last
 // control (or its first) back to the notebook's tabs; Space clicks the check box that has the
-// focus, and the Down key opens the drop-down list that has it.
+// focus, Space or Enter the push button that has it, and the Down key opens the drop-down list
+// that has it.
 #include "screen/notebook_keys.h"
 #include "screen/screen_impl.h"
 #include "screen/tab_stops.h"
@@ -27,6 +28,9 @@ void Screen::Impl::ControlKey(HWND focus, LONG vkey, bool repeat)
         return;
     } else if (vkey == VK_SPACE && info->className == WC_BUTTON &&
                (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX)) {
+        win::host::Click(focus);
+    } else if ((vkey == VK_SPACE || IsEnter(vkey)) && info->className == WC_BUTTON &&
+               kind == BS_PUSHBUTTON) {
         win::host::Click(focus);
     } else if (vkey == VK_DOWN && info->className == WC_COMBOBOX) {
         win::host::DropList(focus, true);

@@ -22,7 +22,7 @@ enum class ItemKind {
     Record,     // index: its place in the container; id: the owner's record id; icon in `text2`
     ScrollBar,  // a container's vertical scroll bar: its trough
     Thumb,      // the scroll bar's thumb: where the rows shown lie among all of them
-    Static,     // static text
+    Static,     // static text: one line of it (a message box's text shows as several)
     GroupBox,   // a titled box around other controls
     CheckBox,   // kChecked
     Button,     // a push button
@@ -49,6 +49,7 @@ inline constexpr unsigned kOpen = 1u << 6;     // a menu item whose submenu is o
 inline constexpr unsigned kSubmenu = 1u << 7;  // a menu item that opens a submenu
 inline constexpr unsigned kFocused = 1u << 8;  // the control (a notebook: its top tab) that has
                                                 // the keyboard
+inline constexpr unsigned kInUse = 1u << 9;    // a record whose object is in use (its program runs)
 
 struct DisplayItem {
     ItemKind kind = ItemKind::Frame;

@@ -6,6 +6,7 @@
 #include "screen/display_text.h"
 #include "screen/keyboard_window.h"
 #include "screen/layout_sizes.h"
+#include "screen/message_box_layout.h"
 #include "screen/record_grid.h"
 
 namespace screen {
@@ -56,6 +57,10 @@ class Builder {
             Controls(frame, inside);
             return;
         }
+        if (auto box = LayOutMessageBox(frame.hwnd, m_)) {
+            MessageBox(*box);
+            return;
+        }
         // The client shows with its frame, whatever its own style says: a frame is made with a
         // client style of 0 as often as not.
         for (HWND child : win::host::QueryChildren(frame.hwnd)) {
@@ -63,6 +68,14 @@ class Builder {
             if (info && info->id == FID_CLIENT)
                 Control(*info, inside);
         }
+    }
+
+    void MessageBox(const MessageBoxLayout &box)
+    {
+        for (const MessageBoxLayout::Line &line : box.lines)
+            Add(ItemKind::Static, box.textWindow, line.rect, 0, line.text);
+        unsigned focused = win::host::QueryFocusWindow() == box.button ? kFocused : 0;
+        Add(ItemKind::Button, box.button, box.buttonRect, focused, box.buttonText);
     }
 
     void Menu(HWND menu)
@@ -219,6 +232,7 @@ class Builder {
             const win::host::ContainerRecord &record = records->records[n];
             LONG i = grid.FirstShown() + static_cast<LONG>(n);
             unsigned state = i == records->selection ? kSelected : 0;
+            state |= record.inUse ? kInUse : 0;
             DisplayItem &item =
                 Add(ItemKind::Record, info.hwnd, grid.Cell(i), state, DisplayText(record.title));
             item.text2 = record.icon;

@@ -11,11 +11,6 @@
 namespace screen {
 namespace {
 
-bool IsEnter(LONG vkey)
-{
-    return vkey == VK_NEWLINE || vkey == VK_ENTER;
-}
-
 // A key that only moves through what is shown, and may repeat.
 bool Moves(LONG vkey)
 {
@@ -108,6 +103,12 @@ void Screen::Impl::OnKey(const KeyEvent &event)
                 MenuKey(hwnd, vkey);
             return;
         }
+    // Escape puts away a message box that has the keyboard, as its OK does.
+    if (HWND active = win::host::QueryActive();
+        vkey == VK_ESC && win::host::QueryMessageBox(active)) {
+        WinSendMsg(active, WM_CLOSE, 0, 0);
+        return;
+    }
     HWND keyboard = KeyboardWindow();
     auto info = win::host::QueryWindowInfo(keyboard);
     if (info && info->className == WC_CONTAINER) {

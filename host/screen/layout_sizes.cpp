@@ -4,6 +4,7 @@
 
 #include "screen/display_list.h"
 #include "screen/display_text.h"
+#include "screen/message_box_layout.h"
 
 namespace screen {
 namespace {
@@ -50,6 +51,8 @@ Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
     int chrome = 2 * kBorder;
     if (frame.dialog)
         return {metrics.UnitsToX(frame.cx) + chrome, metrics.UnitsToY(frame.cy) + title + chrome};
+    if (auto box = LayOutMessageBox(frame.hwnd, metrics))
+        return box->size;
     if (frame.cx > 0 && frame.cy > 0)
         return {frame.cx, frame.cy};
     for (HWND child : win::host::QueryChildren(frame.hwnd)) {

@@ -28,8 +28,8 @@ struct LayoutSizes {
     int titleBar, tab, status, dropDown, listItem, menuItem, cellWidth, cellHeight;
 
     int MenuWidth(const std::vector<win::host::MenuItem> &column) const;
-    // A frame's size: what its dialog units say, what was set in pixels, or what its client
-    // needs (a notebook: its largest page).
+    // A frame's size: what its dialog units say, what its message needs (a message box), what
+    // was set in pixels, or what its client needs (a notebook: its largest page).
     Size FrameSize(const win::host::WindowInfo &frame) const;
     Size FolderSize(HWND container, int chrome) const;
 };

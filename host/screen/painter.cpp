@@ -243,11 +243,29 @@ class Painter {
         const Rect &r = item.rect;
         Fill(r, kWhite);
         DrawIcon(cr_, item.text2, r.x + (r.cx - kIconSize) / 2.0, r.y + 2, kIconSize);
+        if (item.state & kInUse)
+            InUse({r.x + (r.cx - kIconSize) / 2, r.y + 2, kIconSize, kIconSize});
         Rect title = {r.x, r.y + kIconSize + 6, r.cx, r.cy - kIconSize - 6};
         bool selected = item.state & kSelected;
         if (selected)
             Fill(title, kHighlight);
         Text(item.text, title, selected ? kWhite : kBlack, Align::Centre);
+    }
+
+    // An icon in use: hatched over and framed, as it is while its program runs.
+    void InUse(const Rect &icon)
+    {
+        cairo_save(cr_);
+        cairo_rectangle(cr_, icon.x, icon.y, icon.cx, icon.cy);
+        cairo_clip(cr_);
+        cairo_set_source_rgba(cr_, kHighlight.r, kHighlight.g, kHighlight.b, 0.6);
+        for (int d = -icon.cy; d < icon.cx; d += 4) {
+            cairo_move_to(cr_, icon.x + d, icon.y + icon.cy);
+            cairo_line_to(cr_, icon.x + d + icon.cy, icon.y);
+        }
+        cairo_stroke(cr_);
+        cairo_restore(cr_);
+        Outline({icon.x - 2, icon.y - 2, icon.cx + 4, icon.cy + 4}, kHighlight);
     }
 
     void GroupBox(const DisplayItem &item)

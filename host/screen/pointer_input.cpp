@@ -154,7 +154,8 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
         PressInScrollBar(event, hit);
         break;
     case ItemKind::CheckBox:
-        pressedCheckBox = hit.hwnd; // it toggles on the release
+    case ItemKind::Button:
+        pressedButton = hit.hwnd; // it acts on the release
         break;
     case ItemKind::DropDown:
         if (auto list = win::host::QueryList(hit.hwnd))
@@ -298,14 +299,16 @@ void Screen::Impl::OnButtonRelease(const PointerEvent &event)
     drag = {};
     resize = {};
     thumbDrag = {};
-    HWND pressed = std::exchange(pressedCheckBox, 0);
+    HWND pressed = std::exchange(pressedButton, 0);
     HWND close = std::exchange(pressedClose, 0);
     Surface *surface = Find(event.window);
     const DisplayItem *hit = surface ? HitTest(surface->painted, event.x, event.y) : nullptr;
-    // A check box toggles, and a close control closes, when the button comes up inside it.
+    // A check box toggles, a push button acts, and a close control closes, when the mouse
+    // button comes up inside it.
     if (!hit)
         return;
-    if (pressed && hit->kind == ItemKind::CheckBox && hit->hwnd == pressed)
+    if (pressed && (hit->kind == ItemKind::CheckBox || hit->kind == ItemKind::Button) &&
+        hit->hwnd == pressed)
         win::host::Click(pressed);
     else if (close && hit->kind == ItemKind::Close && hit->hwnd == close)
         CloseFrame(close);

@@ -20,6 +20,12 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace screen {
 
+// Both Enter keys: the main keyboard's and the keypad's.
+inline bool IsEnter(LONG vkey)
+{
+    return vkey == VK_NEWLINE || vkey == VK_ENTER;
+}
+
 // A window of the backend that shows one window of the model: a top-level window, or the pop-up
 // of a dropped list (keyed by the list's handle).
 struct Surface {
@@ -56,8 +62,8 @@ struct Screen::Impl {
     // Input in flight.
     std::set<unsigned> keysDown;     // physical keys
     std::map<LONG, int> virtualDown; // how many keys hold each virtual key down
-    HWND pressedCheckBox = 0;
-    HWND pressedClose = 0; // the frame whose close control the button went down on
+    HWND pressedButton = 0; // a check box or push button, which acts when the button comes up
+    HWND pressedClose = 0;  // the frame whose close control the button went down on
     struct Click {
         HWND container = 0;
         LONG index = -1;
@@ -109,6 +115,7 @@ struct Screen::Impl {
     Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where);
     void Place(Surface &surface, const win::host::WindowInfo &info);
     void KeepOnScreen(Surface &surface);
+    Rect OverOwner(const win::host::WindowInfo &info) const;
     void UpdateTitle(Surface &surface, const std::string &text);
     void Repaint(Surface &surface, std::vector<DisplayItem> items);
     void ShapeToMenus(Surface &surface, const std::vector<DisplayItem> &items);

@@ -152,6 +152,21 @@ void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
         KeepOnScreen(surface);
 }
 
+// A message box shows in the middle of the window it is about (else of the screen), where the
+// user is looking.
+Rect Screen::Impl::OverOwner(const win::host::WindowInfo &info) const
+{
+    Size size = PreferredSize(info.hwnd, metrics);
+    Size screenSize = backend->ScreenSize();
+    Point centre = {screenSize.cx / 2, screenSize.cy / 2};
+    auto owner = surfaces.find(info.owner);
+    if (owner != surfaces.end() && owner->second.shown)
+        centre =
+            backend->ToScreen(owner->first, {owner->second.size.cx / 2, owner->second.size.cy / 2});
+    return {std::clamp(centre.x - size.cx / 2, 0, std::max(0, screenSize.cx - size.cx)),
+            std::clamp(centre.y - size.cy / 2, 0, std::max(0, screenSize.cy - size.cy)), 1, 1};
+}
+
 // A pop-up that would pass the right or bottom edge of the screen moves back onto it.
 void Screen::Impl::KeepOnScreen(Surface &surface)
 {
@@ -200,6 +215,8 @@ void Screen::Impl::Sync()
         if (!surface) {
             if (hwnd == desktop) {
                 surface = &MakeSurface(hwnd, WindowRole::Desktop, {0, 0, 1, 1});
+            } else if (win::host::QueryMessageBox(hwnd)) {
+                surface = &MakeSurface(hwnd, WindowRole::Frame, OverOwner(*info));
             } else if (info->className == WC_MENU) {
                 surface = &MakeSurface(hwnd, WindowRole::Menu, {menuAt.x, menuAt.y, 1, 1});
             } else {

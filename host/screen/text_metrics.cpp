@@ -59,6 +59,25 @@ int TextMetrics::TextWidth(const std::string &utf8) const
     return width;
 }
 
+std::vector<std::string> TextMetrics::WrapLines(const std::string &utf8, int width) const
+{
+    pango_layout_set_text(measure_, utf8.c_str(), static_cast<int>(utf8.size()));
+    pango_layout_set_width(measure_, width * PANGO_SCALE);
+    pango_layout_set_wrap(measure_, PANGO_WRAP_WORD_CHAR);
+    std::vector<std::string> lines;
+    for (GSList *line = pango_layout_get_lines_readonly(measure_); line; line = line->next) {
+        const auto *run = static_cast<const PangoLayoutLine *>(line->data);
+        std::string text = utf8.substr(run->start_index, run->length);
+        // The blank a line was broken at belongs to neither line.
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+            text.pop_back();
+        lines.push_back(std::move(text));
+    }
+    // Every other measure is of one unbroken line.
+    pango_layout_set_width(measure_, -1);
+    return lines;
+}
+
 PangoLayout *TextMetrics::NewLayout(cairo_t *cr, bool bold) const
 {
     pango_cairo_update_context(cr, context_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
@@ -26,6 +27,10 @@ class TextMetrics {
     int UnitsToY(long units) const;
     // The width of a UTF-8 text in pixels.
     int TextWidth(const std::string &utf8) const;
+
+    // The lines a UTF-8 text breaks into at `width` pixels: at its line ends, and between words
+    // (inside a word only when it is wider than a line by itself).
+    std::vector<std::string> WrapLines(const std::string &utf8, int width) const;
 
     // A layout in the screen's font for drawing on `cr`; the caller unrefs it.
     PangoLayout *NewLayout(cairo_t *cr, bool bold = false) const;

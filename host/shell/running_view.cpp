@@ -50,7 +50,8 @@ HWND OpenRunningView(WPProgram *obj)
     if (!pid)
         return 0;
     HWND client = 0;
-    HWND frame = win::CreateStdWindow(HWND_DESKTOP, WS_VISIBLE, FCF_STANDARD, kRunningViewClass,
+    // The program shows windows of its own; the view is hidden, kept for the model alone.
+    HWND frame = win::CreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR, kRunningViewClass,
                                       state->title.c_str(), 0, &client);
     if (frame)
         TheViews().push_back({frame, client, obj, *pid});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win/driver_notices.h"
+#include "win/message_box.h"
 #include "win/win_host.h"
 #include "win/window_tree.h"
 
@@ -48,11 +49,14 @@ HWND FocusWindow() { return g_focus; }
 bool Activate(HWND hwnd)
 {
     HWND frame = TopLevelOf(hwnd);
-    Window *window = Get(frame);
-    if (!window || window->destroying)
+    // A hidden window (a view that stands for something shown elsewhere) never takes the
+    // keyboard from the windows the user sees.
+    if (!CanActivate(frame))
         return false;
     if (frame != g_bottom)
         SetZOrder(frame, HWND_TOP);
+    for (HWND box : MessageBoxesOf(frame))
+        SetZOrder(box, HWND_TOP);
     SetActivation(frame, TopLevelOf(g_focus) == frame ? g_focus : frame);
     return true;
 }

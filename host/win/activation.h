@@ -7,8 +7,9 @@ namespace win {
 
 HWND ActiveWindow();
 HWND FocusWindow();
-// Activates the top-level window that hwnd is or lies in and brings it to the top; the focus
-// moves to it unless it is already inside.
+// Activates the top-level window that hwnd is or lies in and brings it to the top, with the
+// message boxes about it above it; the focus moves to it unless it is already inside. False for a
+// hidden window.
 bool Activate(HWND hwnd);
 // Gives hwnd the focus and activates its top-level window; HWND_DESKTOP takes the focus away.
 bool Focus(HWND hwnd);

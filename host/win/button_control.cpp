@@ -1,5 +1,6 @@
 // The button class: check boxes keep a check state; an automatic check box toggles it when
-// clicked, and every check box tells its owner about the click.
+// clicked, and every check box tells its owner about the click. A push button is a command: its
+// owner hears of a click as of a menu pick, by WM_COMMAND.
 #include "win/default_procedures.h"
 #include "win/driver_notices.h"
 #include "win/messages.h"
@@ -48,6 +49,12 @@ bool host::Click(HWND hwnd)
     if (!state || (window->style & WS_DISABLED))
         return false;
     ULONG kind = ButtonKind(*window);
+    if (kind == BS_PUSHBUTTON) {
+        if (window->owner)
+            Deliver(window->owner, WM_COMMAND, MPFROMSHORT(window->id),
+                    MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+        return true;
+    }
     if (kind != BS_AUTOCHECKBOX && kind != BS_CHECKBOX)
         return false;
     if (kind == BS_AUTOCHECKBOX) {

@@ -80,6 +80,23 @@ std::optional<host::ContainerPart> host::QueryContainerPart(HWND hwndCnr, std::s
                          container->info.top};
 }
 
+bool host::SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container)
+        return false;
+    auto &records = container->info.records;
+    auto record = std::find_if(records.begin(), records.end(),
+                               [&](const ContainerRecord &r) { return r.id == recordId; });
+    if (record == records.end())
+        return false;
+    if (record->inUse != inUse) {
+        record->inUse = inUse;
+        NoticeLook(hwndCnr);
+    }
+    return true;
+}
+
 bool host::SelectRecord(HWND hwndCnr, LONG index)
 {
     ContainerState *container = ControlOf<ContainerState>(hwndCnr);

@@ -70,9 +70,15 @@ WP_BEGIN_DECLS
 #define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
 #define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
 #define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
-#define WM_COMMAND 0x0020 /* a menu item was picked: mp1 MPFROMSHORT(item id), mp2 CMDSRC_MENU */
+/* WM_COMMAND: a menu item was picked or a push button clicked; mp1 MPFROMSHORT(id), mp2
+ * MPFROM2SHORT(CMDSRC_MENU or CMDSRC_PUSHBUTTON, FALSE). */
+#define WM_COMMAND 0x0020
 
+#define CMDSRC_PUSHBUTTON 1
 #define CMDSRC_MENU 2
+
+/* The identifier of a dialog's OK button. */
+#define DID_OK 1
 
 /* Buttons. BM_SETCHECK: mp1 = new check state, answers the previous one; BM_QUERYCHECK answers
  * the state in its low 16 bits (0 unchecked, 1 checked). */
@@ -275,8 +281,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
                      ULONG fl);
 
 /* ---- Activation and focus ----
- * Only top-level windows are active. Activating a window brings it to the top of the z-order;
- * focusing a window activates its top-level window. When the active window is destroyed, the
+ * Only visible top-level windows are active: activating or focusing a window in a hidden one
+ * fails. Activating a window brings it to the top of the z-order; focusing a window activates
+ * its top-level window. When the active window is destroyed, the
  * next visible top-level window below it (else the topmost) becomes active and gets the focus. */
 
 HWND WinQueryActiveWindow(HWND hwndDesktop);

@@ -21,9 +21,10 @@ bool ReleaseKey(LONG vkey);
 // brings the key state in line with the keyboard's when input comes back to the process.
 bool SetKeyDown(LONG vkey, bool down);
 
-// A click on an enabled check box: an automatic check box toggles (unchecked becomes checked,
-// any other state unchecked), then its owner receives WM_CONTROL (id, BN_CLICKED) with the
-// box's handle; a plain check box only notifies. False for any other window.
+// A click on an enabled button. A check box: an automatic one toggles (unchecked becomes
+// checked, any other state unchecked), then its owner receives WM_CONTROL (id, BN_CLICKED) with
+// the box's handle; a plain check box only notifies. A push button: its owner receives
+// WM_COMMAND (id, CMDSRC_PUSHBUTTON). False for any other window.
 bool Click(HWND hwnd);
 
 // The user picks item `index` of an enabled drop-down list: the item becomes the selection and
@@ -43,6 +44,7 @@ struct ContainerRecord {
     ULONG id = 0;
     std::string title;
     std::string icon; // what the icon shows: "folder", "program" or "object"
+    bool inUse = false; // what it stands for is in use (its program runs): its icon says so
 };
 struct ContainerInfo {
     std::vector<ContainerRecord> records; // in order
@@ -66,6 +68,9 @@ struct ContainerPart {
     LONG top = 0; // as in ContainerInfo
 };
 std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first, std::size_t count);
+// Shows the record whose identifier is `recordId` in use, or no longer; the selection stays.
+// False for a window that is no container or an identifier no record has.
+bool SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse);
 // The user selects a record (a click on it), or none (-1: a click beside every record).
 bool SelectRecord(HWND hwndCnr, LONG index);
 // The user opens a record (a double-click, or Enter on the selection): it becomes the selection,
@@ -99,6 +104,22 @@ bool HighlightMenuItem(HWND hwndMenu, LONG index);
 // The user picks the item with that id (not one that only opens a submenu): the menu is
 // destroyed, then its owner receives WM_COMMAND (id, CMDSRC_MENU). False when no item has it.
 bool PickMenuItem(HWND hwndMenu, USHORT id);
+
+// ---- Message boxes ----
+
+// A message for the user: a frame titled `caption` holding `text` (a static text, which the
+// screen wraps) and an OK push button (DID_OK). It is active, with the focus on its button, and
+// stays above `owner` (0: it is about no window) while it lies on the desktop. It does not wait:
+// the caller goes on, and the box stays until the user dismisses it (the button, or WM_CLOSE),
+// which destroys it; nothing is notified. 0 when owner names no window or a window cannot be
+// made.
+HWND MessageBox(HWND owner, const std::string &caption, const std::string &text);
+struct MessageBoxInfo {
+    HWND text = 0;   // the static text
+    HWND button = 0; // the OK button
+};
+// What a message box holds; nothing for any other window.
+std::optional<MessageBoxInfo> QueryMessageBox(HWND hwnd);
 
 // ---- What the windows show ----
 

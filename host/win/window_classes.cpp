@@ -55,7 +55,7 @@ bool RegisterClass(std::string_view name, PFNWP proc, ULONG cbWindowData)
 bool IsSystemProcedure(PFNWP proc)
 {
     for (PFNWP system : {DesktopProc, FrameProc, ComboBoxProc, ButtonProc, MenuProc, StaticProc,
-                         ContainerProc, NotebookProc})
+                         ContainerProc, NotebookProc, MessageBoxProc})
         if (proc == system)
             return true;
     return false;

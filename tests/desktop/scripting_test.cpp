@@ -159,7 +159,7 @@ const OpenCase kOpenCases[] = {
       {"heldKeys", json::array({"Shift keys"})},
       {"opened", true}},
      {"Programs"},
-     "Clock",
+     "Desktop", // the running view is hidden: the program shows windows of its own
      "exited"},
     {"SettingsView",
      {"open", "Clock", "--view", "settings"},
@@ -175,7 +175,7 @@ const OpenCase kOpenCases[] = {
      {},
      "Programs",
      ""},
-    {"InTheBackground", {"open", "Clock"}, 0, {{"opened", true}}, {}, "Clock", "running"},
+    {"InTheBackground", {"open", "Clock"}, 0, {{"opened", true}}, {}, "Programs", "running"},
     {"ProgramThatCannotStart", {"open", "Broken"}, 1, {{"opened", false}}, {}, "Programs", ""},
 };
 

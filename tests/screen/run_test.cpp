@@ -23,8 +23,9 @@ class RunOnScreen : public DesktopTest {
     void SetUp() override
     {
         ASSERT_TRUE(x_->Ready()) << x_->Error();
-        // The program leaves a file behind, so that the test sees it ran.
-        Create("Clock", "EXENAME=touch;PARAMETERS=" + Ran());
+        // The program leaves a file behind, so that the test sees it ran, and runs on a moment
+        // longer, so that the test sees its icon in use.
+        Create("Clock", "EXENAME=sh;PARAMETERS=-c \"touch ran && sleep 0.5\";STARTUPDIR=" + Dir());
     }
 
     void TearDown() override
@@ -41,7 +42,7 @@ class RunOnScreen : public DesktopTest {
         }
     }
 
-    std::string Ran() const { return Dir() + "/ran"; }
+    std::string Ran() const { return Dir() + "/ran"; } // made in the startup directory
 
     void Start(const std::vector<std::string> &options = {})
     {
@@ -72,8 +73,14 @@ class RunOnScreen : public DesktopTest {
             << "the folder's window did not open";
     }
 
+    bool ClockInUse() const
+    {
+        auto clock = user_.Item(user_.Window("Programs"), ItemKind::Record, "Clock");
+        return clock && (clock->state & screen::kInUse);
+    }
     // Double-clicks "Clock" in "Programs" with the keys held, and waits until its program has
-    // run and the window that stood for it has gone with it; whether "Programs" closed.
+    // run and, where the folder stays, its icon has looked in use and no longer does; whether
+    // "Programs" closed.
     bool OpenClockWith(const std::vector<const char *> &keys)
     {
         std::filesystem::remove(Ran());
@@ -85,8 +92,16 @@ class RunOnScreen : public DesktopTest {
             user_.Key(key, false);
         EXPECT_TRUE(user_.WaitFor([&] { return std::filesystem::exists(Ran()); }))
             << "the program did not run";
-        EXPECT_TRUE(user_.WaitFor([&] { return user_.Window("Clock") == 0; }))
-            << "the program's window stayed after it ended";
+        bool closed = false;
+        EXPECT_TRUE(user_.WaitFor([&] {
+            closed = user_.Window("Programs") == 0;
+            return closed || ClockInUse();
+        })) << "the folder stayed and its icon did not look in use";
+        EXPECT_FALSE(user_.Window("Clock")) << "a window of ours shows for the program";
+        if (closed)
+            return true;
+        EXPECT_TRUE(user_.WaitFor([&] { return !ClockInUse(); }))
+            << "the icon looked in use after the program ended";
         return user_.Window("Programs") == 0;
     }
 
@@ -213,6 +228,33 @@ TEST_F(RunOnScreen, HoldingShiftDuringADoubleClickClosesTheFolderAndTheProgramRu
     };
     for (const auto &c : cases)
         EXPECT_EQ(OpenClockWith(c.keys), c.closes) << c.name;
+}
+
+TEST_F(RunOnScreen, AProgramNotFoundIsToldInABoxDismissedWithEnterAndTheFolderStays)
+{
+    Create("Nowhere", "EXENAME=no-such-program-anywhere");
+    Start();
+    OpenPrograms();
+    user_.Key("Shift_L", true);
+    EXPECT_TRUE(user_.DoubleClick("Programs", "Nowhere"));
+    user_.Key("Shift_L", false);
+    unsigned long box = 0;
+    ASSERT_TRUE(user_.WaitFor([&] { return (box = user_.Window("wpdesk")) != 0; }))
+        << "no message box showed";
+    std::string said;
+    for (const DisplayItem &item : user_.Items(box))
+        if (item.kind == ItemKind::Static)
+            said += item.text + " ";
+    EXPECT_TRUE(Contains(said, "\"Nowhere\" opened no view")) << said;
+    EXPECT_TRUE(Contains(said, "program not found")) << said;
+    EXPECT_TRUE(user_.Item(box, ItemKind::Button, "OK"));
+    EXPECT_TRUE(user_.Window("Programs")) << "the folder closed and nothing opened";
+
+    user_.Key("Return", true);
+    user_.Key("Return", false);
+    EXPECT_TRUE(user_.WaitFor([&] { return user_.Window("wpdesk") == 0; }))
+        << "Enter did not dismiss the box";
+    EXPECT_TRUE(user_.Window("Programs"));
 }
 
 TEST_F(RunOnScreen, F12PickedInTheListWithTheMouseIsTheKeyFromThenOn)

@@ -93,6 +93,19 @@ class ScreenSessionTest : public DesktopTest {
         ADD_FAILURE() << "no record " << title << " in " << folder;
         return -1;
     }
+    static bool InUse(const std::string &folder, const std::string &title)
+    {
+        auto info = win::host::QueryContainer(Container(folder));
+        return info && info->records.at(Index(folder, title)).inUse;
+    }
+    // The message box on the desktop and what it says; 0 and nothing when there is none.
+    static std::pair<HWND, std::string> Box()
+    {
+        for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
+            if (auto box = win::host::QueryMessageBox(hwnd))
+                return {hwnd, win::host::QueryWindowInfo(box->text)->text};
+        return {0, ""};
+    }
     // A double-click on the record, as the driver reports it.
     static void DoubleClick(const std::string &folder, const std::string &title)
     {
@@ -132,6 +145,13 @@ class ScreenSessionTest : public DesktopTest {
     {
         DoubleClick("Desktop", "Programs");
         ASSERT_TRUE(Frame("Programs")) << "the folder's window did not open";
+    }
+    static int CountViews(const std::string &title)
+    {
+        int views = 0;
+        for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
+            views += shell::ProcessOfView(hwnd) && win::host::QueryWindowInfo(hwnd)->text == title;
+        return views;
     }
     // Settles as the event loop does when a program ends, until `done` or a limit.
     template <typename Done> bool SettleUntil(Done done)
@@ -187,9 +207,84 @@ TEST_F(ScreenSessionTest, ShiftHeldDuringADoubleClickClosesTheFolderAndRunsThePr
         HWND view = Frame("Clock");
         ASSERT_TRUE(view) << "the program's running view did not open";
         EXPECT_TRUE(shell::ProcessOfView(view));
+        EXPECT_FALSE(win::host::QueryWindowInfo(view)->style & WS_VISIBLE)
+            << "a window of ours shows for the program";
+        EXPECT_EQ(win::host::QueryActive(), c.closes ? Frame("Desktop") : Frame("Programs"));
         // The view goes with its program.
         EXPECT_TRUE(SettleUntil([&] { return !WinIsWindow(0, view); }));
     }
+}
+
+TEST_F(ScreenSessionTest, WhileAProgramRunsItsIconLooksInUseInTheWindowsThatShowIt)
+{
+    OpenPrograms();
+    DoubleClick("Programs", "Sleeper");
+    HWND view = Frame("Sleeper");
+    pid_t pid = shell::ProcessOfView(view);
+    ASSERT_NE(pid, 0) << "the program did not start";
+    EXPECT_TRUE(InUse("Programs", "Sleeper"));
+    EXPECT_FALSE(InUse("Programs", "Clock"));
+    // Filled again, because another process changed the folder, or opened anew.
+    Create("Almanac");
+    ASSERT_TRUE(SettleUntil([&] { return Records("Programs").size() == 3; }));
+    EXPECT_TRUE(InUse("Programs", "Sleeper")) << "after the folder was filled again";
+    WinSendMsg(Frame("Programs"), WM_CLOSE, 0, 0);
+    OpenPrograms();
+    EXPECT_TRUE(InUse("Programs", "Sleeper")) << "in a window opened again";
+    // Run twice, it is in use until both have ended.
+    DoubleClick("Programs", "Sleeper");
+    ASSERT_EQ(CountViews("Sleeper"), 2);
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(SettleUntil([&] { return !WinIsWindow(0, view); }));
+    EXPECT_TRUE(InUse("Programs", "Sleeper")) << "while the second still runs";
+    for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
+        if (pid_t other = shell::ProcessOfView(frame))
+            kill(other, SIGTERM);
+    EXPECT_TRUE(SettleUntil([&] { return !InUse("Programs", "Sleeper"); }));
+    EXPECT_EQ(CountViews("Sleeper"), 0);
+}
+
+TEST_F(ScreenSessionTest, AProgramThatCannotStartIsToldInABoxAndTheFolderStaysWithTheKeyHeld)
+{
+    Create("Nowhere", "EXENAME=no-such-program-anywhere");
+    Create("Nameless", "");
+    const struct {
+        const char *name;
+        const char *object;
+        std::optional<LONG> key;
+        const char *why;
+    } cases[] = {
+        {"program not found", "Nowhere", std::nullopt, "program not found"},
+        {"program not found, Shift held", "Nowhere", VK_SHIFT, "program not found"},
+        {"no program, Shift held", "Nameless", VK_SHIFT, "the object names no program"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPrograms();
+        testing::internal::CaptureStderr();
+        if (c.key)
+            win::host::PressKey(*c.key);
+        DoubleClick("Programs", c.object);
+        if (c.key)
+            win::host::ReleaseKey(*c.key);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Contains(err, "opened no view")) << err;
+        EXPECT_TRUE(Contains(err, c.why)) << err;
+        EXPECT_TRUE(Frame("Programs")) << "the folder closed and nothing opened";
+        auto [box, text] = Box();
+        ASSERT_TRUE(box) << "nothing on the screen says so";
+        EXPECT_EQ("wpdesk: " + text + "\n", err);
+        EXPECT_EQ(win::host::QueryWindowInfo(box)->owner, Frame("Programs"));
+        EXPECT_EQ(win::host::QueryActive(), box);
+        ASSERT_TRUE(win::host::Click(win::host::QueryMessageBox(box)->button));
+        EXPECT_FALSE(WinIsWindow(0, box));
+        EXPECT_EQ(win::host::QueryActive(), Frame("Programs"));
+    }
+    // A program that starts still closes the folder.
+    win::host::PressKey(VK_SHIFT);
+    DoubleClick("Programs", "Clock");
+    win::host::ReleaseKey(VK_SHIFT);
+    EXPECT_FALSE(Frame("Programs"));
 }
 
 TEST_F(ScreenSessionTest, TheMenuOpensSettingsAndTheNotebookSavesWhatTheUserChangedOnClosing)
@@ -268,6 +363,8 @@ TEST_F(ScreenSessionTest, ANotebookOfAnObjectDeletedMeanwhileSavesIntoNoOther)
     screen_->Settle();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Contains(err, "cannot save \"Clock\": \"Clock\" was deleted")) << err;
+    EXPECT_TRUE(Contains(Box().second, "cannot save \"Clock\": \"Clock\" was deleted"))
+        << "not on the screen";
     EXPECT_EQ(StoredFlags("Newcomer"), Bytes(0));
     EXPECT_EQ(StoredFlags("Sleeper"), Bytes(0));
 }
@@ -280,6 +377,7 @@ TEST_F(ScreenSessionTest, AnObjectDeletedMeanwhileIsReportedAndNothingOpens)
     DoubleClick("Programs", "Clock");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Contains(err, "cannot open \"Clock\"")) << err;
+    EXPECT_TRUE(Contains(Box().second, "cannot open \"Clock\"")) << "not on the screen";
     EXPECT_FALSE(Frame("Clock"));
     EXPECT_TRUE(Frame("Programs"));
 }

@@ -109,6 +109,31 @@ TEST_F(FolderOnScreen, RecordsShowTheirTitlesAndIcons)
               0xFFFFFFu);
 }
 
+TEST_F(FolderOnScreen, ARecordInUseLooksSoUntilItIsNoLongerAndKeepsItsSelection)
+{
+    ASSERT_TRUE(win::host::SelectRecord(container, 0));
+    const DisplayItem before = *Record(0);
+    // A point of the icon's square that the program icon leaves white.
+    const int px = before.rect.x + (before.rect.cx - screen::kIconSize) / 2 + 2;
+    const int py = before.rect.y + 2 + screen::kIconSize - 3;
+    auto plain = x.backend->Pixel(frame, px, py);
+    ASSERT_EQ(plain, 0xFFFFFFu);
+
+    ASSERT_TRUE(win::host::SetRecordInUse(container, 101, true));
+    EXPECT_TRUE(x.Holds([&] { return Record(0)->state & screen::kInUse; }));
+    EXPECT_TRUE(Record(0)->state & screen::kSelected);
+    EXPECT_FALSE(Record(1)->state & screen::kInUse);
+    EXPECT_NE(x.backend->Pixel(frame, px, py), plain) << "the icon does not look in use";
+
+    ASSERT_TRUE(win::host::SetRecordInUse(container, 101, false));
+    EXPECT_TRUE(x.Holds([&] { return !(Record(0)->state & screen::kInUse); }));
+    EXPECT_EQ(x.backend->Pixel(frame, px, py), plain);
+    EXPECT_EQ(Selection(), 0);
+
+    EXPECT_FALSE(win::host::SetRecordInUse(container, 999, true)) << "no such record";
+    EXPECT_FALSE(win::host::SetRecordInUse(frame, 101, true)) << "no container";
+}
+
 TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsAndLiesWhollyOnTheScreen)
 {
     for (ULONG count : {30u, 200u}) {

@@ -64,27 +64,34 @@ TEST_F(Controls, ClickingACheckBoxTogglesAsItsStyleSaysThenNotifiesTheOwner)
         USHORT before;
         bool clicked;
         USHORT after;
+        bool command; // the owner hears WM_COMMAND, not WM_CONTROL
     } cases[] = {
-        {"automatic, unchecked", kAutoBox, 0, true, 1},
-        {"automatic, checked", kAutoBox, 1, true, 0},
-        {"automatic, indeterminate", kAutoBox, 2, true, 0},
-        {"plain check box only notifies", kPlainBox, 0, true, 0},
-        {"push button", kPushButton, 0, false, 0},
-        {"disabled check box", kDisabledBox, 0, false, 0},
+        {"automatic, unchecked", kAutoBox, 0, true, 1, false},
+        {"automatic, checked", kAutoBox, 1, true, 0, false},
+        {"automatic, indeterminate", kAutoBox, 2, true, 0, false},
+        {"plain check box only notifies", kPlainBox, 0, true, 0, false},
+        {"push button: a command, no check state", kPushButton, 0, true, 0, true},
+        {"disabled check box", kDisabledBox, 0, false, 0, false},
     };
     for (const Case &row : cases) {
         HWND button = Control(row.id);
         WinSendMsg(button, BM_SETCHECK, MPFROMSHORT(row.before), 0);
         USHORT checkSeenByOwner = 0xFFFF;
         g_script = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-            if (msg == WM_CONTROL)
+            if (msg == WM_CONTROL || msg == WM_COMMAND)
                 checkSeenByOwner = Check(row.id);
             return WinDefDlgProc(hwnd, msg, mp1, mp2);
         };
         spy::Start();
         EXPECT_EQ(win::host::Click(button), row.clicked) << row.name;
         EXPECT_EQ(Check(row.id), row.after) << row.name;
-        if (row.clicked) {
+        if (row.command) {
+            wpt::ExpectSequence(spy::Calls(),
+                                {{"Message",
+                                  {dialog_, WM_COMMAND, MPFROMSHORT(row.id),
+                                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE)}}},
+                                row.name);
+        } else if (row.clicked) {
             wpt::ExpectSequence(
                 spy::Calls(),
                 {{"Message", {dialog_, WM_CONTROL, MPFROM2SHORT(row.id, BN_CLICKED), button}}},

@@ -82,13 +82,19 @@ TEST_F(Windows, TheDesktopsOwnWindowStaysAtTheBottomWhenActivated)
     EXPECT_TRUE(win::host::SetBottomWindow(0));
 }
 
-TEST_F(Windows, AHiddenFrameIsPassedOverWhenTheActiveFrameCloses)
+TEST_F(Windows, AHiddenFrameIsPassedOverWhenTheActiveFrameClosesAndNeverTakesTheKeyboard)
 {
     HWND a = Frame("A");
-    HWND hidden = WinCreateStdWindow(HWND_DESKTOP, 0, nullptr, WC_CONTAINER, "Hidden", 0, 0, 0,
-                                     nullptr);
+    HWND hiddenClient = 0;
+    HWND hidden =
+        WinCreateStdWindow(HWND_DESKTOP, 0, nullptr, kTestClient, "Hidden", 0, 0, 0, &hiddenClient);
     HWND b = Frame("B"); // z-order b, hidden, a
     ASSERT_EQ(WinQueryWindow(b, QW_NEXT), hidden);
+    EXPECT_FALSE(WinSetActiveWindow(HWND_DESKTOP, hidden));
+    EXPECT_FALSE(WinSetFocus(HWND_DESKTOP, hiddenClient));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+    EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), b) << "nor comes to the top";
     WinSendMsg(b, WM_CLOSE, 0, 0);
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), a);
 }

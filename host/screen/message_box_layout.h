@@ -1,0 +1,31 @@
+// Where a message box's parts lie: its text broken into lines no wider than a reader takes in at
+// a glance, the OK button centred below them, and the size of the frame around both.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+#include "screen/geometry.h"
+#include "screen/text_metrics.h"
+
+namespace screen {
+
+struct MessageBoxLayout {
+    struct Line {
+        std::string text; // UTF-8
+        Rect rect;
+    };
+    HWND textWindow = 0;
+    std::vector<Line> lines; // in the frame, as are the other rectangles
+    HWND button = 0;
+    std::string buttonText; // UTF-8
+    Rect buttonRect;
+    Size size; // the whole frame's
+};
+
+// Nothing for a window that is no message box.
+std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &metrics);
+
+} // namespace screen
