@@ -34,9 +34,10 @@ Session::~Session()
     CloseEverything();
 }
 
-std::optional<WriteLock> Session::LockForWriting(std::string &error)
+std::optional<WriteLock> Session::LockForWriting(std::string &error, bool wait)
 {
-    auto lock = WriteLock::Take(options_.directory, options_.wait, error);
+    auto lock = WriteLock::Take(options_.directory,
+                                wait ? options_.wait : std::chrono::milliseconds(0), error);
     // The first command that may write brings a desktop of an earlier layout up to date.
     if (lock && !store_->Upgrade(error))
         return std::nullopt;

@@ -39,8 +39,9 @@ class Session {
     DesktopStore &Store() { return *store_; }
     DesktopWindows &Windows() { return windows_; }
 
-    // The desktop's write lock, with the desktop brought to this wpdesk's layout under it.
-    std::optional<WriteLock> LockForWriting(std::string &error);
+    // The desktop's write lock, with the desktop brought to this wpdesk's layout under it. Without
+    // `wait` only when it is free at once (for work that can be done later instead).
+    std::optional<WriteLock> LockForWriting(std::string &error, bool wait = true);
     // A command's changes, made under the write lock, are one transaction (see
     // DesktopStore::BeginChanges), begun here and committed by CommitChanges: by the command once
     // what it tells the user depends on them being stored, else when it ends. Committing again

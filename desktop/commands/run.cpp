@@ -41,12 +41,15 @@ bool WaitForWork(int displayFd, const screen::StopSignals &stop,
     return true;
 }
 
-// The notebooks close and save their objects; each object whose changes were not saved, then or
-// earlier in the session, is named, and fails the run.
+// The notebooks close and save their objects, and where the folder windows are is stored; each
+// object whose changes were not saved, then or earlier in the session, and each folder whose
+// window's place was not, is named, and fails the run.
 int EndScreen(screen::ScreenSession &screen, int status)
 {
     for (const std::string &title : screen.CloseNotebooks())
         status = Failure("not saved: the changes to " + text::Quoted(title));
+    for (const std::string &folder : screen.StorePlaces())
+        status = Failure("not saved: where the window of " + text::Quoted(folder) + " was");
     return status;
 }
 

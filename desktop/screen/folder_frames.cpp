@@ -39,8 +39,11 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));
         return 0;
     }
-    if (msg == WM_DESTROY)
+    if (msg == WM_DESTROY) {
+        if (g_screen)
+            g_screen->FrameClosing(hwnd);
         Previous().erase(hwnd);
+    }
     return previous(hwnd, msg, mp1, mp2);
 }
 

@@ -14,7 +14,7 @@ constexpr int kWheelRows = 1;
 
 bool InContainer(ItemKind kind)
 {
-    return kind == ItemKind::Container || kind == ItemKind::Record ||
+    return kind == ItemKind::Container || kind == ItemKind::Record || kind == ItemKind::RecordLabel ||
            kind == ItemKind::ScrollBar || kind == ItemKind::Thumb;
 }
 

@@ -50,8 +50,6 @@ Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
     int chrome = 2 * kBorder;
     if (frame.dialog)
         return {metrics.UnitsToX(frame.cx) + chrome, metrics.UnitsToY(frame.cy) + title + chrome};
-    if (frame.cx > 0 && frame.cy > 0)
-        return {frame.cx, frame.cy};
     for (HWND child : win::host::QueryChildren(frame.hwnd)) {
         auto client = win::host::QueryWindowInfo(child);
         if (!client || client->id != FID_CLIENT)

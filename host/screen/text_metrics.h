@@ -26,6 +26,9 @@ class TextMetrics {
     int UnitsToY(long units) const;
     // The width of a UTF-8 text in pixels.
     int TextWidth(const std::string &utf8) const;
+    // The height in pixels of a UTF-8 text wrapped into lines `width` pixels wide, between words
+    // where it can be, else anywhere.
+    int WrappedHeight(const std::string &utf8, int width) const;
 
     // A layout in the screen's font for drawing on `cr`; the caller unrefs it.
     PangoLayout *NewLayout(cairo_t *cr, bool bold = false) const;
