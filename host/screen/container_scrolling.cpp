@@ -14,8 +14,8 @@ constexpr int kWheelRows = 1;
 
 bool InContainer(ItemKind kind)
 {
-    return kind == ItemKind::Container || kind == ItemKind::Record || kind == ItemKind::RecordLabel ||
-           kind == ItemKind::ScrollBar || kind == ItemKind::Thumb;
+    return kind == ItemKind::Container || kind == ItemKind::Record ||
+           kind == ItemKind::RecordLabel || kind == ItemKind::ScrollBar || kind == ItemKind::Thumb;
 }
 
 } // namespace

@@ -26,7 +26,7 @@ struct Surface {
     HWND hwnd = 0;
     WindowRole role = WindowRole::Frame;
     cairo_surface_t *cairo = nullptr; // the backend's
-    int x = 0, y = 0; // where the window lies on the screen
+    int x = 0, y = 0;                 // where the window lies on the screen
     Size size;        // what the window has now
     Size preferred;   // what was last asked for
     // A frame's size was given (by the program, the user or a window manager): what the frame

@@ -395,9 +395,8 @@ TEST_F(RunOnScreen, FolderWindowsOpenAgainWhereAndAsTheyWereLeftWhenRunEnded)
     Start();
     unsigned long desktop = user_.Window("Desktop");
     std::optional<DisplayItem> icon;
-    ASSERT_TRUE(user_.WaitFor([&] {
-        return (icon = user_.Item(desktop, ItemKind::Record, "Programs")).has_value();
-    }));
+    ASSERT_TRUE(user_.WaitFor(
+        [&] { return (icon = user_.Item(desktop, ItemKind::Record, "Programs")).has_value(); }));
     OpenPrograms();
     screen::Rect opened = user_.Placed(user_.Window("Programs"));
     EXPECT_GE(opened.x, icon->rect.x + icon->rect.cx) << "the window covers its icon";
@@ -420,9 +419,8 @@ TEST_F(RunOnScreen, FolderWindowsOpenAgainWhereAndAsTheyWereLeftWhenRunEnded)
     })) << "the windows open when run ended did not open again";
     EXPECT_EQ(user_.Placed(programs), moved);
     EXPECT_EQ(user_.Placed(letters), lettersAt);
-    EXPECT_EQ(user_.WindowShowing([](const DisplayItem &item) {
-                  return item.kind == ItemKind::TitleBar;
-              }),
+    EXPECT_EQ(user_.WindowShowing(
+                  [](const DisplayItem &item) { return item.kind == ItemKind::TitleBar; }),
               letters)
         << "Letters was on top";
 

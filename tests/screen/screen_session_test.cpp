@@ -2,9 +2,9 @@
 // the window system's host API, on a desktop that wpdesk processes made and change meanwhile.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <signal.h>
 
 #include <chrono>
 #include <filesystem>

@@ -150,8 +150,8 @@ screen::Rect ScreenUser::Placed(unsigned long window) const
         return {};
     screen::Rect placed{0, 0, attributes.width, attributes.height};
     ::Window child = 0;
-    XTranslateCoordinates(x_.user, window, DefaultRootWindow(x_.user), 0, 0, &placed.x,
-                          &placed.y, &child);
+    XTranslateCoordinates(x_.user, window, DefaultRootWindow(x_.user), 0, 0, &placed.x, &placed.y,
+                          &child);
     return placed;
 }
 

@@ -40,8 +40,8 @@ class PlacesOnScreen : public ::testing::Test {
     HWND Frame(const char *title, HWND *client = nullptr)
     {
         ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
-        HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0,
-                                        0, 0, client);
+        HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, title, 0, 0,
+                                        0, client);
         EXPECT_NE(frame, 0u) << title;
         return frame;
     }
@@ -89,7 +89,8 @@ TEST_F(PlacesOnScreen, AFrameTheProgramPlacesShowsThereWhollyOnTheScreen)
     } cases[] = {
         {"room enough", {0, 300, 400, 50, 100, 0, 0, 0, 0}, {100, height - 350, 400, 300}},
         // Made smaller first, then moved, as every frame is fitted.
-        {"below the screen's bottom", {0, 300, 400, -100, 100, 0, 0, 0, 0},
+        {"below the screen's bottom",
+         {0, 300, 400, -100, 100, 0, 0, 0, 0},
          {100, height - 200, 400, 200}},
         {"past the right edge", {0, 300, 400, 50, 900, 0, 0, 0, 0}, {784, height - 350, 240, 300}},
         {"taller than the screen", {0, 2000, 400, 0, 10, 0, 0, 0, 0}, {10, 0, 400, height}},
@@ -159,8 +160,8 @@ TEST_F(PlacesOnScreen, AFrameOpenedFromARecordOpensBesideIt)
     HWND container = 0;
     HWND folder = Frame("Folder", &container);
     g_folderProc = WinSubclassWindow(folder, OpeningFolder);
-    ASSERT_TRUE(win::host::SetContainerRecords(container, {{1, "Projects", "folder"},
-                                                           {2, "Letters", "folder"}}));
+    ASSERT_TRUE(win::host::SetContainerRecords(
+        container, {{1, "Projects", "folder"}, {2, "Letters", "folder"}}));
     // The folder lies over the screen's left side: the frame goes right of the icon, over the
     // folder's other records if need be, but not over the icon.
     ASSERT_TRUE(WinSetWindowPos(folder, 0, 0, 0, 600, 768, SWP_MOVE | SWP_SIZE));
@@ -195,9 +196,13 @@ TEST(WindowPlacement, AFrameOpensBesideItsIconWhereThereIsRoom)
         {"left of it, by the right edge", {900, 100, 88, 57}, folder, {372, 100, 520, 360}},
         {"its top moved up to fit", {900, 700, 88, 57}, folder, {372, 408, 520, 360}},
         {"below it, in a narrow middle", {480, 8, 88, 57}, folder, {480, 73, 520, 360}},
-        {"above it, at the bottom of a narrow middle", {480, 700, 88, 57}, folder,
+        {"above it, at the bottom of a narrow middle",
+         {480, 700, 88, 57},
+         folder,
          {480, 332, 520, 360}},
-        {"smaller where the most room is rather than over it", {400, 300, 88, 57}, large,
+        {"smaller where the most room is rather than over it",
+         {400, 300, 88, 57},
+         large,
          {496, 68, 528, 700}},
     };
     for (const auto &c : cases) {
