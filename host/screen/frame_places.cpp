@@ -18,6 +18,13 @@ bool Placeable(const win::host::WindowInfo &info)
     return !info.dialog && info.className != WC_MENU;
 }
 
+Rect Union(Rect a, Rect b)
+{
+    int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    int right = std::max(a.x + a.cx, b.x + b.cx), bottom = std::max(a.y + a.cy, b.y + b.cy);
+    return {left, top, right - left, bottom - top};
+}
+
 Rect Where(const Surface &surface)
 {
     return {surface.x, surface.y, surface.size.cx, surface.size.cy};
@@ -50,7 +57,11 @@ Surface &Screen::Impl::MakeFrame(const win::host::WindowInfo &info)
     if (asked) {
         where = FitOnScreen(*asked, screenSize);
     } else if (openedFrom) {
-        where = PlaceBeside(*openedFrom, preferred, screenSize);
+        // Clear of all the records in sight (a desktop's icons) where there is room, else of
+        // the one it came from.
+        where = PlaceBeside(openedFrom->records, preferred, screenSize);
+        if (where.cx != preferred.cx || where.cy != preferred.cy)
+            where = PlaceBeside(openedFrom->icon, preferred, screenSize);
     } else {
         Point corner = CascadePoint(cascade++);
         where = FitOnScreen({corner.x, corner.y, preferred.cx, preferred.cy}, screenSize);
@@ -112,9 +123,12 @@ void Screen::Impl::NoteOpenedFrom(HWND container, LONG index)
     auto grid = GridOf(container, &window);
     if (!grid)
         return;
-    Rect cell = grid->Cell(index);
-    Point at = backend->ToScreen(window, {cell.x, cell.y});
-    openedFrom = Rect{at.x, at.y, cell.cx, cell.cy};
+    Point origin = backend->ToScreen(window, {0, 0});
+    auto onScreen = [&](Rect r) { return Rect{r.x + origin.x, r.y + origin.y, r.cx, r.cy}; };
+    Rect records = grid->Cell(grid->FirstShown());
+    for (LONG shown = grid->FirstShown(); shown < grid->EndShown(); ++shown)
+        records = Union(records, grid->Cell(shown));
+    openedFrom = OpenedFrom{onScreen(grid->Cell(index)), onScreen(records)};
 }
 
 } // namespace screen

@@ -89,9 +89,13 @@ struct Screen::Impl {
     std::vector<HWND> switchOrder;
     std::size_t switchAt = 0;
     Point menuAt = {100, 100}; // where the next menu opens, on the screen
-    // The record the user opened, or whose menu is up, on the screen: the frames it opens are
-    // placed beside it. Forgotten once they are placed.
-    std::optional<Rect> openedFrom;
+    // The record the user opened, or whose menu is up, and the records in sight beside it, on the
+    // screen: the frames it opens are placed beside them. Forgotten once they are placed.
+    struct OpenedFrom {
+        Rect icon;
+        Rect records;
+    };
+    std::optional<OpenedFrom> openedFrom;
 
     // ---- Surfaces (surfaces.cpp) ----
     // Brings the backend's windows in line with the model: made, shown, put away, titled,

@@ -155,26 +155,33 @@ TEST_F(PlacesOnScreen, AGivenSizeStaysWhenWhatTheFrameHoldsGrows)
     EXPECT_EQ(ModelSays(own), Shown(own));
 }
 
-TEST_F(PlacesOnScreen, AFrameOpenedFromARecordOpensBesideIt)
+TEST_F(PlacesOnScreen, AFrameOpenedFromARecordOpensBesideItAndTheRecordsInSight)
 {
     HWND container = 0;
     HWND folder = Frame("Folder", &container);
     g_folderProc = WinSubclassWindow(folder, OpeningFolder);
-    ASSERT_TRUE(win::host::SetContainerRecords(
-        container, {{1, "Projects", "folder"}, {2, "Letters", "folder"}}));
-    // The folder lies over the screen's left side: the frame goes right of the icon, over the
-    // folder's other records if need be, but not over the icon.
+    ASSERT_TRUE(win::host::SetContainerRecords(container, {{1, "Projects", "folder"},
+                                                           {2, "Letters", "folder"},
+                                                           {3, "Games", "folder"},
+                                                           {4, "Notes", "object"}}));
+    // Over the screen's left side, as a desktop's icons lie in its top left corner.
     ASSERT_TRUE(WinSetWindowPos(folder, 0, 0, 0, 600, 768, SWP_MOVE | SWP_SIZE));
-    auto record = Item(folder, ItemKind::Record, 1);
-    ASSERT_TRUE(record);
-    screen::Point at = x.ScreenPoint(folder, *record);
-    x.Click(at);
-    x.Click(at, 1, 50);
+    std::vector<Rect> icons;
+    for (LONG index = 0; index < 4; ++index) {
+        auto record = Item(folder, ItemKind::Record, index);
+        ASSERT_TRUE(record);
+        screen::Point at = x.backend->ToScreen(folder, {record->rect.x, record->rect.y});
+        icons.push_back({at.x, at.y, record->rect.cx, record->rect.cy});
+    }
+    screen::Point first = {icons[1].x + 4, icons[1].y + 4};
+    x.Click(first);
+    x.Click(first, 1, 50);
     ASSERT_NE(g_opened, 0u) << "the double-click opened nothing";
-    Rect icon = {at.x - record->rect.cx / 2, at.y - record->rect.cy / 2, record->rect.cx,
-                 record->rect.cy};
     Rect opened = Shown(g_opened);
-    EXPECT_GE(opened.x, icon.x + icon.cx) << "right of the icon";
+    for (const Rect &icon : icons)
+        EXPECT_FALSE(opened.x < icon.x + icon.cx && icon.x < opened.x + opened.cx &&
+                     opened.y < icon.y + icon.cy && icon.y < opened.y + opened.cy)
+            << "the icon at " << icon.x << "," << icon.y << " is covered";
     EXPECT_EQ(ModelSays(g_opened), opened);
 
     // Another frame made afterwards, not opened from a record, cascades as before.
