@@ -12,6 +12,8 @@ namespace {
 constexpr const char *kApplication = "WPDesk:Places";
 // Four numbers and a rank with room to spare: a larger entry is no place.
 constexpr std::size_t kLongest = 96;
+// Pixels: further than any screen reaches. A larger number is no place a window was left at.
+constexpr LONG kFar = 1 << 20;
 
 } // namespace
 
@@ -29,7 +31,9 @@ std::optional<FolderPlace> ParseFolderPlace(const std::string &text)
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     FolderPlace place;
-    if (!(in >> place.x >> place.y >> place.cx >> place.cy) || place.cx < 1 || place.cy < 1)
+    auto far = [](LONG v) { return v < -kFar || v > kFar; };
+    if (!(in >> place.x >> place.y >> place.cx >> place.cy) || place.cx < 1 || place.cy < 1 ||
+        far(place.x) || far(place.y) || far(place.cx) || far(place.cy))
         return std::nullopt;
     std::string open;
     if (in >> open && (open != "open" || !(in >> place.openRank) || place.openRank < 1))

@@ -239,6 +239,8 @@ class Builder {
             return;
         int room = area.cx - 2 - (grid.HasScrollBar() ? kScrollBarWidth : 0);
         int width = std::min(2 * cell.cx, room);
+        if (width < cell.cx)
+            return; // a container too narrow for a record of its own
         int x = std::clamp(cell.x + (cell.cx - width) / 2, area.x + 1, area.x + 1 + room - width);
         int height = m_.WrappedHeight(title, width - 2 * kTextIndent) + 4;
         DisplayItem &label = Add(ItemKind::RecordLabel, container,

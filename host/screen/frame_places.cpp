@@ -13,6 +13,8 @@ namespace {
 
 // Frames the screen places and reports: top-level frames, the desktop window among them. A
 // dialog's rectangle is in dialog units, which only its layout reads.
+constexpr LONG kFar = 1 << 20; // pixels: further than any screen reaches
+
 bool Placeable(const win::host::WindowInfo &info)
 {
     return !info.dialog && info.className != WC_MENU;
@@ -45,7 +47,10 @@ std::optional<Rect> Screen::Impl::ModelPlace(const win::host::WindowInfo &info) 
 {
     if (!Placeable(info) || info.cx < 1 || info.cy < 1)
         return std::nullopt;
-    return TurnedOver({info.x, info.y, info.cx, info.cy}, backend->ScreenSize().cy);
+    // A place far off the screen is fitted as one just off it would be; no sum overflows.
+    auto near = [](LONG v) { return static_cast<int>(std::clamp<LONG>(v, -kFar, kFar)); };
+    return TurnedOver({near(info.x), near(info.y), near(info.cx), near(info.cy)},
+                      backend->ScreenSize().cy);
 }
 
 Surface &Screen::Impl::MakeFrame(const win::host::WindowInfo &info)

@@ -373,6 +373,8 @@ TEST(FolderPlaces, ArePrintedAndReadBackAndAnythingElseIsNoPlace)
         {"10 20 300 200 open 1 more", std::nullopt},
         {"10.5 20 300 200", std::nullopt},
         {"99999999999 20 300 200", std::nullopt},
+        {"-2147483648 20 300 200", std::nullopt},
+        {"10 20 300 2000000", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto &c : cases) {

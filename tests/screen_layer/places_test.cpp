@@ -94,6 +94,8 @@ TEST_F(PlacesOnScreen, AFrameTheProgramPlacesShowsThereWhollyOnTheScreen)
          {100, height - 200, 400, 200}},
         {"past the right edge", {0, 300, 400, 50, 900, 0, 0, 0, 0}, {784, height - 350, 240, 300}},
         {"taller than the screen", {0, 2000, 400, 0, 10, 0, 0, 0, 0}, {10, 0, 400, height}},
+        {"as far off as a number goes", {0, 0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF - 1, 10, 0, 0, 0, 0},
+         {10, height - 160, 1014, 160}},
     };
     for (const auto &c : cases) {
         HWND frame = Frame(c.name);
