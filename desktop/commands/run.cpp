@@ -105,6 +105,9 @@ const Command &RunCommand()
                        "Program. Keys "
                        "held on the keyboard count, so holding the folder-closing key during the "
                        "double-click closes the folder window.\n\n"
+                       "A folder window opens beside the icon it came from, then where it was "
+                       "left when it last closed, also in a later run; the folder windows open "
+                       "when run ended open again, stacked as they were.\n\n"
                        "Programs start in the background; the window that stands for one closes "
                        "when it ends. The settings notebook is live; closing it saves what was "
                        "changed in it, over what other wpdesk processes stored meanwhile. Every "
@@ -114,10 +117,11 @@ const Command &RunCommand()
                        "SIGTERM or SIGHUP (its terminal closed): the windows close and the "
                        "objects are saved. A change that cannot be saved (the desktop stayed "
                        "busy past --wait, the object was deleted meanwhile) is named, as in "
-                       "\"not saved: the changes to \"Clock\"\", and run then ends with exit "
-                       "code 1. Without a display it ends at once with exit code 1. One run shows a "
-                       "desktop at a time: a second one on the same desktop names the process "
-                       "that shows it and ends with exit code 1."},
+                       "\"not saved: the changes to \"Clock\"\" or \"not saved: where the window "
+                       "of \"Letters\" was\", and run then ends with exit code 1. Without a "
+                       "display it ends at once with exit code 1. One run shows a desktop at a "
+                       "time: a second one on the same desktop names the process that shows it "
+                       "and ends with exit code 1."},
         .run = Run};
     return command;
 }
