@@ -4,6 +4,7 @@
 
 #include "commands/command_support.h"
 #include "commands/commands.h"
+#include "folder_places.h"
 #include "outcome.h"
 #include "shell/setup_string.h"
 
@@ -27,6 +28,7 @@ int Delete(Session &session, const std::string &name)
     std::string error;
     if (!session.Store().DeleteFolder(name, error))
         return Failure(error);
+    ForgetFolderPlace(name);
     session.Windows().Close(name);
     std::cout << "Deleted the folder " << Quoted(name) << "\n";
     return kExitOk;

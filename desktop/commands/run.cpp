@@ -40,12 +40,15 @@ bool WaitForWork(int displayFd, const screen::StopSignals &stop,
     return true;
 }
 
-// The notebooks close and save their objects; each object whose changes were not saved, then or
-// earlier in the session, is named, and fails the run.
+// The notebooks close and save their objects, and where the folder windows are is stored; each
+// object whose changes were not saved, then or earlier in the session, and each folder whose
+// window's place was not, is named, and fails the run.
 int EndScreen(screen::ScreenSession &screen, int status)
 {
     for (const std::string &title : screen.CloseNotebooks())
         status = Failure("not saved: the changes to " + text::Quoted(title));
+    for (const std::string &folder : screen.StorePlaces())
+        status = Failure("not saved: where the window of " + text::Quoted(folder) + " was");
     return status;
 }
 
@@ -99,11 +102,15 @@ const Command &RunCommand()
                        "Program. Keys "
                        "held on the keyboard count, so holding the folder-closing key during the "
                        "double-click closes the folder window.\n\n"
+                       "A folder window opens beside the icon it came from, then where it was "
+                       "left when it last closed, also in a later run; the folder windows open "
+                       "when run ended open again, stacked as they were.\n\n"
                        "Programs start in the background; while one runs, its object's icon looks "
                        "in use. What fails (a program that cannot start, a change that cannot be "
                        "saved) is said in a message box, which Enter, Escape or its OK button "
                        "dismisses, and on standard error; a folder window closes for the "
-                       "folder-closing key only when the open succeeds. The settings notebook is live; closing it saves what was "
+                       "folder-closing key only when the open succeeds. The settings notebook is "
+                       "live; closing it saves what was "
                        "changed in it, over what other wpdesk processes stored meanwhile. Every "
                        "open reads the object afresh, so a change made by a one-shot command "
                        "while run is up counts at the next open.\n\n"
@@ -111,10 +118,11 @@ const Command &RunCommand()
                        "SIGTERM or SIGHUP (its terminal closed): the windows close and the "
                        "objects are saved. A change that cannot be saved (the desktop stayed "
                        "busy past --wait, the object was deleted meanwhile) is named, as in "
-                       "\"not saved: the changes to \"Clock\"\", and run then ends with exit "
-                       "code 1. Without a display it ends at once with exit code 1. One run shows a "
-                       "desktop at a time: a second one on the same desktop names the process "
-                       "that shows it and ends with exit code 1."},
+                       "\"not saved: the changes to \"Clock\"\" or \"not saved: where the window "
+                       "of \"Letters\" was\", and run then ends with exit code 1. Without a "
+                       "display it ends at once with exit code 1. One run shows a desktop at a "
+                       "time: a second one on the same desktop names the process that shows it "
+                       "and ends with exit code 1."},
         .run = Run};
     return command;
 }

@@ -45,8 +45,11 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     // object opens, once the open succeeded.
     if (g_screen && msg == WM_CLOSE && g_screen->CloseAsked(hwnd))
         return 0;
-    if (msg == WM_DESTROY)
+    if (msg == WM_DESTROY) {
+        if (g_screen)
+            g_screen->FrameClosing(hwnd);
         Previous().erase(hwnd);
+    }
     return previous(hwnd, msg, mp1, mp2);
 }
 

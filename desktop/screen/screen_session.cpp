@@ -1,6 +1,7 @@
 #include "screen/screen_session.h"
 
 #include <iostream>
+#include <utility>
 
 #include "base/printable_text.h"
 #include "notebook_view.h"
@@ -14,7 +15,8 @@
 namespace desktop::screen {
 
 ScreenSession::ScreenSession(Session &session)
-    : session_(session), storeChanges_(StoreChanges::Watch(session.Store()))
+    : session_(session), storeChanges_(StoreChanges::Watch(session.Store())),
+      places_(session.Store().Folders())
 {
     session_.Windows().ShowContents(&session_.Store());
     SetFrameListener(this);
@@ -48,6 +50,9 @@ bool ScreenSession::OpenDesktop(std::string &error)
         error = "cannot open the desktop window";
         return false;
     }
+    for (const std::string &folder : places_.OpenWhenLastEnded())
+        if (session_.Store().HasFolder(folder) && !OpenFolder(folder))
+            Report(0, "cannot open the window of the folder " + text::Quoted(folder));
     return true;
 }
 
@@ -65,6 +70,8 @@ HWND ScreenSession::OpenFolder(const std::string &folder)
     // A window made afresh is filled as it is made; one open already shows what it showed then.
     if (wasOpen)
         session_.Windows().Refill(folder);
+    else if (auto place = places_.Of(folder); place && folder != kDesktopFolder)
+        WinSetWindowPos(frame, 0, place->x, place->y, place->cx, place->cy, SWP_MOVE | SWP_SIZE);
     // The desktop window is made with the first folder window, if it was not open.
     for (const std::string &name : {folder, std::string(kDesktopFolder)})
         if (session_.Windows().IsOpen(name))
@@ -93,6 +100,10 @@ bool ScreenSession::Settle()
     }
     changed = SaveNotebooks(false) || changed;
     session_.ReleaseIdleObjects();
+    // Stored now only if nothing has to wait for it; else later, at the latest when run ends.
+    std::string error;
+    if (std::exchange(closedSince_, false))
+        places_.Store(session_, false, error);
     if (storeChanges_ && storeChanges_->Changed())
         changed = session_.Windows().RefillChanged() || changed;
     return changed;
@@ -218,6 +229,35 @@ void ScreenSession::OpenEntry(HWND frame, const FolderEntry &entry, std::optiona
         running_[opened] = record.id;
         session_.Windows().SetInUse(record.id, true);
     }
+}
+
+void ScreenSession::FrameClosing(HWND frame)
+{
+    auto folder = session_.Windows().FolderOf(frame);
+    SWP swp;
+    if (!folder || *folder == kDesktopFolder || !WinQueryWindowPos(frame, &swp) || swp.cx < 1 ||
+        swp.cy < 1)
+        return;
+    places_.Closed(*folder, {swp.x, swp.y, swp.cx, swp.cy});
+    closedSince_ = true;
+}
+
+std::vector<std::string> ScreenSession::StorePlaces()
+{
+    std::vector<std::pair<std::string, FolderPlace>> open;
+    for (HWND frame : win::host::QueryChildren(HWND_DESKTOP)) {
+        auto folder = session_.Windows().FolderOf(frame);
+        SWP swp;
+        if (folder && *folder != kDesktopFolder && WinQueryWindowPos(frame, &swp) && swp.cx > 0 &&
+            swp.cy > 0)
+            open.emplace_back(*folder, FolderPlace{swp.x, swp.y, swp.cx, swp.cy});
+    }
+    places_.EndWithOpen(open);
+    std::string error;
+    if (places_.Store(session_, true, error))
+        return {};
+    Report(0, error);
+    return places_.Unstored();
 }
 
 void ScreenSession::Report(HWND about, const std::string &error)

@@ -18,6 +18,7 @@
 
 #include "screen/open_notebooks.h"
 #include "screen/program_ends.h"
+#include "screen/remembered_places.h"
 #include "screen/store_changes.h"
 #include "session.h"
 
@@ -40,12 +41,18 @@ class ScreenSession {
     ScreenSession(const ScreenSession &) = delete;
     ScreenSession &operator=(const ScreenSession &) = delete;
 
-    // Opens the desktop window, filled with the folders and the objects of "Desktop".
+    // Opens the desktop window, filled with the folders and the objects of "Desktop", and the
+    // folder windows that were open when run last ended, stacked as they were then.
     bool OpenDesktop(std::string &error);
     // The user has not closed the desktop window.
     bool DesktopOpen() const;
-    // A folder window, opened (or brought to the top) and filled afresh; its frame or 0.
+    // A folder window, opened (or brought to the top) and filled afresh; its frame or 0. A window
+    // made now opens where the folder's window was left.
     HWND OpenFolder(const std::string &folder);
+    // As run ends: stores where the folder windows are and which are open, waiting for the write
+    // lock as a command does; the folders whose places could not be stored (the reason is
+    // reported).
+    std::vector<std::string> StorePlaces();
 
     // Descriptors that become readable when a program of a running view ends, another process
     // writes to the desktop, or a notebook's save that found the desktop busy is due again.
@@ -65,6 +72,8 @@ class ScreenSession {
     // they are; while an object opens, a close waits for the open, and the folder closes only
     // when the open succeeded.
     bool CloseAsked(HWND frame);
+    // A folder frame is being destroyed: where it was is remembered.
+    void FrameClosing(HWND frame);
 
   private:
     void OpenEntry(HWND frame, const FolderEntry &entry, std::optional<ULONG> view);
@@ -81,6 +90,8 @@ class ScreenSession {
     ProgramEnds programs_;
     std::unique_ptr<StoreChanges> storeChanges_; // none when the system cannot watch files
     OpenNotebooks notebooks_;
+    RememberedPlaces places_;
+    bool closedSince_ = false; // a folder window closed since its place was last stored
     struct AskedMenu {
         HWND frame = 0;
         FolderEntry entry;

@@ -15,7 +15,7 @@ constexpr int kWheelRows = 1;
 bool InContainer(ItemKind kind)
 {
     return kind == ItemKind::Container || kind == ItemKind::Record ||
-           kind == ItemKind::ScrollBar || kind == ItemKind::Thumb;
+           kind == ItemKind::RecordLabel || kind == ItemKind::ScrollBar || kind == ItemKind::Thumb;
 }
 
 } // namespace

@@ -7,10 +7,11 @@
 namespace screen {
 namespace {
 
-constexpr std::array<std::pair<ItemKind, std::string_view>, 22> kNames = {{
+constexpr std::array<std::pair<ItemKind, std::string_view>, 23> kNames = {{
     {ItemKind::Frame, "frame"},       {ItemKind::TitleBar, "titlebar"},
     {ItemKind::Close, "close"},       {ItemKind::Client, "client"},
     {ItemKind::Container, "container"}, {ItemKind::Record, "record"},
+    {ItemKind::RecordLabel, "recordlabel"},
     {ItemKind::ScrollBar, "scrollbar"}, {ItemKind::Thumb, "thumb"},
     {ItemKind::Static, "static"},
     {ItemKind::GroupBox, "groupbox"}, {ItemKind::CheckBox, "checkbox"},

@@ -14,12 +14,15 @@
 namespace screen {
 
 enum class ItemKind {
-    Frame,      // a top-level frame's border and face
-    TitleBar,   // text: the frame's title
-    Close,      // the close control at the title bar's end
-    Client,     // an application's client window: only its face
-    Container,  // the icon view's background
-    Record,     // index: its place in the container; id: the owner's record id; icon in `text2`
+    Frame,     // a top-level frame's border and face
+    TitleBar,  // text: the frame's title
+    Close,     // the close control at the title bar's end
+    Client,    // an application's client window: only its face
+    Container, // the icon view's background
+    Record,    // index: its place in the container; id: the owner's record id; icon in `text2`
+    // The selected record's whole title where its cell cuts it: wrapped below its icon, over the
+    // records below; index and id as its record's.
+    RecordLabel,
     ScrollBar,  // a container's vertical scroll bar: its trough
     Thumb,      // the scroll bar's thumb: where the rows shown lie among all of them
     Static,     // static text: one line of it (a message box's text shows as several)

@@ -239,10 +239,37 @@ class Builder {
             item.index = i;
             item.id = record.id;
         }
+        // The records read begin with the first shown.
+        LONG selected = records->selection - grid.FirstShown();
+        if (selected >= 0 && static_cast<std::size_t>(selected) < records->records.size())
+            RecordLabel(info.hwnd, rect, grid, records->records[static_cast<std::size_t>(selected)],
+                        records->selection);
         if (grid.HasScrollBar()) {
             Add(ItemKind::ScrollBar, info.hwnd, grid.Trough());
             Add(ItemKind::Thumb, info.hwnd, grid.Thumb()).index = grid.TopRow();
         }
+    }
+
+    // The selected record's title, when its cell cuts it, shows whole: wrapped below the icon
+    // into a label up to two cells wide, over the records below. Unlike a tip, it needs no
+    // pointer and no waiting: the keyboard's selection shows its title as a click's does.
+    void RecordLabel(HWND container, const Rect &area, const RecordGrid &grid,
+                     const win::host::ContainerRecord &record, LONG index)
+    {
+        Rect cell = grid.Cell(index);
+        std::string title = DisplayText(record.title);
+        if (m_.TextWidth(title) <= cell.cx - 2 * kTextIndent)
+            return;
+        int room = area.cx - 2 - (grid.HasScrollBar() ? kScrollBarWidth : 0);
+        int width = std::min(2 * cell.cx, room);
+        if (width < cell.cx)
+            return; // a container too narrow for a record of its own
+        int x = std::clamp(cell.x + (cell.cx - width) / 2, area.x + 1, area.x + 1 + room - width);
+        int height = m_.WrappedHeight(title, width - 2 * kTextIndent) + 4;
+        DisplayItem &label = Add(ItemKind::RecordLabel, container,
+                                 {x, cell.y + kRecordTitleTop, width, height}, kSelected, title);
+        label.index = index;
+        label.id = record.id;
     }
 
     void Notebook(const WindowInfo &info, const Rect &rect)

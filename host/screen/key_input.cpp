@@ -193,6 +193,7 @@ void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
         return;
     // What is opened or asked about is in sight.
     ShowRecord(container, index);
+    NoteOpenedFrom(container, index);
     if (IsEnter(vkey)) {
         win::host::EnterRecord(container, index, true);
     } else if (vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0)) {

@@ -53,8 +53,6 @@ Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
         return {metrics.UnitsToX(frame.cx) + chrome, metrics.UnitsToY(frame.cy) + title + chrome};
     if (auto box = LayOutMessageBox(frame.hwnd, metrics))
         return box->size;
-    if (frame.cx > 0 && frame.cy > 0)
-        return {frame.cx, frame.cy};
     for (HWND child : win::host::QueryChildren(frame.hwnd)) {
         auto client = win::host::QueryWindowInfo(child);
         if (!client || client->id != FID_CLIENT)

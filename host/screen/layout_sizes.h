@@ -14,6 +14,7 @@ inline constexpr int kBorder = 3;     // a frame's border
 inline constexpr int kMenuPad = 2;    // around a menu's items
 inline constexpr int kCellGap = 8;    // between a container's records
 inline constexpr int kIconSize = 32;  // a record's icon
+inline constexpr int kRecordTitleTop = kIconSize + 6; // a record's title, from its top
 inline constexpr int kTabGap = 4;     // before each notebook tab
 inline constexpr int kTabPad = 10;    // around a tab's text
 inline constexpr int kPageMargin = 6; // around a notebook page
@@ -28,8 +29,9 @@ struct LayoutSizes {
     int titleBar, tab, status, dropDown, listItem, menuItem, cellWidth, cellHeight;
 
     int MenuWidth(const std::vector<win::host::MenuItem> &column) const;
-    // A frame's size: what its dialog units say, what its message needs (a message box), what
-    // was set in pixels, or what its client needs (a notebook: its largest page).
+    // A frame's size: what its dialog units say, what its message needs (a message box), or what
+    // its client needs (a notebook: its largest page). A size set in pixels is the frame's place,
+    // which the screen keeps.
     Size FrameSize(const win::host::WindowInfo &frame) const;
     Size FolderSize(HWND container, int chrome) const;
 };

@@ -78,6 +78,10 @@ class Painter {
         case ItemKind::Record:
             Record(item);
             break;
+        case ItemKind::RecordLabel:
+            Fill(r, kHighlight);
+            Text(item.text, r, kWhite, Align::Centre, false, true);
+            break;
         case ItemKind::Static:
             Fill(r, kFace);
             Text(item.text, r, text, Align::Left);
@@ -215,15 +219,20 @@ class Painter {
         cairo_fill(cr_);
     }
 
-    // One line of text in r, cut with an ellipsis when it is too long.
-    void Text(const std::string &text, const Rect &r, Colour c, Align align, bool bold = false)
+    // One line of text in r, cut with an ellipsis when it is too long; or, `wrapped`, as many
+    // lines as it takes (TextMetrics::WrappedHeight).
+    void Text(const std::string &text, const Rect &r, Colour c, Align align, bool bold = false,
+              bool wrapped = false)
     {
         if (text.empty() || r.cx <= 2 * kTextIndent)
             return;
         PangoLayout *layout = m_.NewLayout(cr_, bold);
         pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
         pango_layout_set_width(layout, (r.cx - 2 * kTextIndent) * PANGO_SCALE);
-        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        if (wrapped)
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        else
+            pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         pango_layout_set_alignment(layout,
                                    align == Align::Centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
         int width = 0, height = 0;
@@ -245,7 +254,7 @@ class Painter {
         DrawIcon(cr_, item.text2, r.x + (r.cx - kIconSize) / 2.0, r.y + 2, kIconSize);
         if (item.state & kInUse)
             InUse({r.x + (r.cx - kIconSize) / 2, r.y + 2, kIconSize, kIconSize});
-        Rect title = {r.x, r.y + kIconSize + 6, r.cx, r.cy - kIconSize - 6};
+        Rect title = {r.x, r.y + kRecordTitleTop, r.cx, r.cy - kRecordTitleTop};
         bool selected = item.state & kSelected;
         if (selected)
             Fill(title, kHighlight);
@@ -354,7 +363,7 @@ void Paint(cairo_t *cr, const std::vector<DisplayItem> &items, const TextMetrics
             container = r;
         if (!(r.x < x2 && r.y < y2 && r.x + r.cx > x1 && r.y + r.cy > y1))
             continue;
-        if (item.kind != ItemKind::Record) {
+        if (item.kind != ItemKind::Record && item.kind != ItemKind::RecordLabel) {
             painter.Item(item);
             continue;
         }

@@ -117,6 +117,8 @@ void Screen::Impl::OnButtonPress(const PointerEvent &event)
     if (!found)
         return;
     DisplayItem hit = *found;
+    if (hit.kind == ItemKind::RecordLabel) // the selected record's title, grown
+        hit.kind = ItemKind::Record;
     HWND topLevel = surface->hwnd;
     backend->Clicked(topLevel, event.time);
     if (event.button == kLeftButton && StartResize(event, *surface)) {
@@ -136,6 +138,7 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
             return;
         menuAt = {event.screenX, event.screenY};
         win::host::SelectRecord(hit.hwnd, hit.index);
+        NoteOpenedFrom(hit.hwnd, hit.index);
         win::host::RecordMenu(hit.hwnd, hit.index, false);
         return;
     }
@@ -171,6 +174,7 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
                      event.time - lastClick.time <= kDoubleClickMs;
         if (twice) {
             lastClick = {};
+            NoteOpenedFrom(hit.hwnd, hit.index);
             win::host::EnterRecord(hit.hwnd, hit.index, false);
         } else {
             lastClick = {hit.hwnd, hit.index, event.time};
@@ -258,16 +262,9 @@ void Screen::Impl::ResizeTo(const PointerEvent &event)
         r.x = resize.start.x + resize.start.cx - r.cx;
     if (resize.top)
         r.y = resize.start.y + resize.start.cy - r.cy;
-    if (r.x != surface->x || r.y != surface->y) {
-        surface->x = r.x;
-        surface->y = r.y;
-        backend->Move(surface->hwnd, r.x, r.y);
-    }
-    Size size = {r.cx, r.cy};
-    if (!(size == surface->size)) {
-        backend->SetSize(surface->hwnd, size);
-        Resized(*surface, size);
-    }
+    MoveFrame(*surface, r);
+    surface->sized = true;
+    TellModel(*surface);
 }
 
 void Screen::Impl::OnMotion(const PointerEvent &event)
@@ -290,6 +287,7 @@ void Screen::Impl::OnMotion(const PointerEvent &event)
     surface->x = event.screenX - drag.dx;
     surface->y = event.screenY - drag.dy;
     backend->Move(surface->hwnd, surface->x, surface->y);
+    TellModel(*surface);
 }
 
 void Screen::Impl::OnButtonRelease(const PointerEvent &event)

@@ -95,8 +95,22 @@ void Screen::ResyncKeys(const std::vector<KeyboardKey> &keyboard)
 
 void Screen::Resized(HWND hwnd, Size size)
 {
-    if (Surface *surface = impl_->Find(hwnd); surface && !(surface->size == size))
-        impl_->Resized(*surface, size);
+    Surface *surface = impl_->Find(hwnd);
+    if (!surface || surface->size == size)
+        return;
+    impl_->Resized(*surface, size);
+    surface->sized = true;
+    impl_->TellModel(*surface);
+}
+
+void Screen::Moved(HWND hwnd, int x, int y)
+{
+    Surface *surface = impl_->Find(hwnd);
+    if (!surface || surface->Popup() || (surface->x == x && surface->y == y))
+        return;
+    surface->x = x;
+    surface->y = y;
+    impl_->TellModel(*surface);
 }
 
 void Screen::CloseRequested(HWND hwnd)

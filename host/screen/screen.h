@@ -50,6 +50,9 @@ class Screen final : public win::host::DisplayDriver {
     void ResyncKeys(const std::vector<KeyboardKey> &keyboard);
     // The window was given another size from outside (the user, a window manager).
     void Resized(HWND hwnd, Size size);
+    // The window was moved from outside (a window manager): its top left corner lies at x, y on
+    // the screen now.
+    void Moved(HWND hwnd, int x, int y);
     // The user closed the window from outside: the frame closes as the platform closes it.
     void CloseRequested(HWND hwnd);
 

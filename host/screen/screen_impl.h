@@ -32,9 +32,12 @@ struct Surface {
     HWND hwnd = 0;
     WindowRole role = WindowRole::Frame;
     cairo_surface_t *cairo = nullptr; // the backend's
-    int x = 0, y = 0; // where a pop-up or a dragged frame lies on the screen
+    int x = 0, y = 0;                 // where the window lies on the screen
     Size size;        // what the window has now
     Size preferred;   // what was last asked for
+    // A frame's size was given (by the program, the user or a window manager): what the frame
+    // holds no longer changes it.
+    bool sized = false;
     bool shown = false;
     bool fresh = true; // nothing painted yet, or the surface is new
     std::string title;
@@ -91,6 +94,13 @@ struct Screen::Impl {
     std::vector<HWND> switchOrder;
     std::size_t switchAt = 0;
     Point menuAt = {100, 100}; // where the next menu opens, on the screen
+    // The record the user opened, or whose menu is up, and the records in sight beside it, on the
+    // screen: the frames it opens are placed beside them. Forgotten once they are placed.
+    struct OpenedFrom {
+        Rect icon;
+        Rect records;
+    };
+    std::optional<OpenedFrom> openedFrom;
 
     // ---- Surfaces (surfaces.cpp) ----
     // Brings the backend's windows in line with the model: made, shown, put away, titled,
@@ -99,6 +109,12 @@ struct Screen::Impl {
     Surface *Find(HWND hwnd);
     void DestroySurface(HWND hwnd);
     void Resized(Surface &surface, Size size);
+
+    // ---- Frames' places (frame_places.cpp) ----
+    // The frame was moved or sized on the screen: the model holds where it lies now.
+    void TellModel(const Surface &surface);
+    // The user opens record `index` of the container, or asks for its menu.
+    void NoteOpenedFrom(HWND container, LONG index);
 
     // ---- Input (pointer_input.cpp, key_input.cpp, control_keys.cpp) ----
     void OnPointer(const PointerEvent &event);
@@ -113,7 +129,14 @@ struct Screen::Impl {
 
   private:
     Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where);
+    Surface &MakeFrame(const win::host::WindowInfo &info);
     void Place(Surface &surface, const win::host::WindowInfo &info);
+    void PlaceFrame(Surface &surface, const win::host::WindowInfo &info, Size preferred);
+    // The size the window's contents ask for, as far as the screen has room.
+    Size Preferred(const win::host::WindowInfo &info) const;
+    // Where the program put the frame, on the screen; nothing for a frame it gave no size.
+    std::optional<Rect> ModelPlace(const win::host::WindowInfo &info) const;
+    void MoveFrame(Surface &surface, Rect where);
     void KeepOnScreen(Surface &surface);
     Rect OverOwner(const win::host::WindowInfo &info) const;
     void UpdateTitle(Surface &surface, const std::string &text);

@@ -5,7 +5,6 @@
 
 #include "screen/display_text.h"
 #include "screen/painter.h"
-#include "screen/placement.h"
 #include "screen/screen_impl.h"
 
 namespace screen {
@@ -125,31 +124,20 @@ void Screen::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
 
 void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 {
-    Size preferred = PreferredSize(info.hwnd, metrics);
-    Size screenSize = backend->ScreenSize();
-    if (surface.role == WindowRole::Desktop)
-        preferred = screenSize;
-    preferred = {std::min(preferred.cx, screenSize.cx), std::min(preferred.cy, screenSize.cy)};
+    Size preferred = Preferred(info);
+    if (!surface.Popup()) {
+        PlaceFrame(surface, info, preferred);
+        return;
+    }
     if (preferred == surface.preferred)
         return;
-    // What the window holds now asks for another size (a notebook's first page came, a menu's
-    // submenu opened): the window takes it, as far as the screen has room for it. A size the
-    // user gave stays otherwise.
+    // What the pop-up holds now asks for another size (a menu's submenu opened).
     surface.preferred = preferred;
-    Size size = preferred;
-    if (!surface.Popup()) {
-        Point at = backend->ToScreen(surface.hwnd, {0, 0});
-        Rect fitted = FitOnScreen({at.x, at.y, preferred.cx, preferred.cy}, screenSize);
-        if (fitted.x != at.x || fitted.y != at.y)
-            backend->Move(surface.hwnd, fitted.x, fitted.y);
-        size = {fitted.cx, fitted.cy};
+    if (!(preferred == surface.size)) {
+        backend->SetSize(surface.hwnd, preferred);
+        Resized(surface, preferred);
     }
-    if (!(size == surface.size)) {
-        backend->SetSize(surface.hwnd, size);
-        Resized(surface, size);
-    }
-    if (surface.Popup())
-        KeepOnScreen(surface);
+    KeepOnScreen(surface);
 }
 
 // A message box shows in the middle of the window it is about (else of the screen), where the
@@ -220,8 +208,7 @@ void Screen::Impl::Sync()
             } else if (info->className == WC_MENU) {
                 surface = &MakeSurface(hwnd, WindowRole::Menu, {menuAt.x, menuAt.y, 1, 1});
             } else {
-                Point corner = CascadePoint(cascade++);
-                surface = &MakeSurface(hwnd, WindowRole::Frame, {corner.x, corner.y, 1, 1});
+                surface = &MakeFrame(*info);
             }
         }
         Place(*surface, *info);
@@ -235,6 +222,9 @@ void Screen::Impl::Sync()
             surface->shown = true;
         }
     }
+    // The frames the record opened are placed; while its menu is up, it may open more.
+    if (!AnyPopup())
+        openedFrom.reset();
     SyncLists(dropped);
     Restack(order);
     HWND nowActive = win::host::QueryActive();

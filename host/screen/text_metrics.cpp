@@ -78,6 +78,17 @@ std::vector<std::string> TextMetrics::WrapLines(const std::string &utf8, int wid
     return lines;
 }
 
+int TextMetrics::WrappedHeight(const std::string &utf8, int width) const
+{
+    pango_layout_set_text(measure_, utf8.c_str(), static_cast<int>(utf8.size()));
+    pango_layout_set_wrap(measure_, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(measure_, std::max(width, 1) * PANGO_SCALE);
+    int cx = 0, cy = 0;
+    pango_layout_get_pixel_size(measure_, &cx, &cy);
+    pango_layout_set_width(measure_, -1); // one line again, for TextWidth
+    return cy;
+}
+
 PangoLayout *TextMetrics::NewLayout(cairo_t *cr, bool bold) const
 {
     pango_cairo_update_context(cr, context_);

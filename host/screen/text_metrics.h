@@ -27,6 +27,9 @@ class TextMetrics {
     int UnitsToY(long units) const;
     // The width of a UTF-8 text in pixels.
     int TextWidth(const std::string &utf8) const;
+    // The height in pixels of a UTF-8 text wrapped into lines `width` pixels wide, between words
+    // where it can be, else anywhere.
+    int WrappedHeight(const std::string &utf8, int width) const;
 
     // The lines a UTF-8 text breaks into at `width` pixels: at its line ends, and between words
     // (inside a word only when it is wider than a line by itself).

@@ -66,6 +66,12 @@ std::optional<std::string> DesktopTest::KeyEntry() const
                      "SELECT data FROM profile WHERE app = 'WPTessik' AND key = 'WPTessik'", {});
 }
 
+std::optional<std::string> DesktopTest::PlaceEntry(const std::string &folder) const
+{
+    return QueryBlob(Database(),
+                     "SELECT data FROM profile WHERE app = 'WPDesk:Places' AND key = ?1", {folder});
+}
+
 std::optional<std::string> DesktopTest::StoredFlags(const std::string &title) const
 {
     // The class keeps its flags under its class title, key 1.

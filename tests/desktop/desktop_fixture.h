@@ -31,6 +31,8 @@ class DesktopTest : public ::testing::Test
 
     // The four bytes of the folder-closing key entry in the user profile, if there is one.
     std::optional<std::string> KeyEntry() const;
+    // Where the folder's window was left, as the user profile holds it, if it holds it.
+    std::optional<std::string> PlaceEntry(const std::string &folder) const;
     // The folder-close flags stored for the object, if any are.
     std::optional<std::string> StoredFlags(const std::string &title) const;
 

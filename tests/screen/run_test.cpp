@@ -461,6 +461,61 @@ TEST_F(RunOnScreen, ASecondRunOnTheDesktopNamesTheFirstAndEndsWhileTheFirstShows
     Start();
 }
 
+// Where the person left the folder windows, and which were open, is where the next run shows
+// them; a folder window opens beside the icon it came from.
+TEST_F(RunOnScreen, FolderWindowsOpenAgainWhereAndAsTheyWereLeftWhenRunEnded)
+{
+    ASSERT_EQ(Run({"folder", "Letters"}).exitCode, 0);
+    Start();
+    unsigned long desktop = user_.Window("Desktop");
+    std::optional<DisplayItem> icon;
+    ASSERT_TRUE(user_.WaitFor(
+        [&] { return (icon = user_.Item(desktop, ItemKind::Record, "Programs")).has_value(); }));
+    OpenPrograms();
+    screen::Rect opened = user_.Placed(user_.Window("Programs"));
+    EXPECT_GE(opened.x, icon->rect.x + icon->rect.cx) << "the window covers its icon";
+
+    ASSERT_TRUE(user_.DragTitle("Programs", 150, 90));
+    screen::Rect moved = {opened.x + 150, opened.y + 90, opened.cx, opened.cy};
+    ASSERT_TRUE(user_.WaitFor([&] { return user_.Placed(user_.Window("Programs")) == moved; }))
+        << "the drag did not move the window";
+    ASSERT_TRUE(user_.DoubleClick("Desktop", "Letters"));
+    unsigned long letters = 0;
+    ASSERT_TRUE(user_.WaitFor([&] { return (letters = user_.Window("Letters")) != 0; }));
+    screen::Rect lettersAt = user_.Placed(letters);
+    Outcome ended = End();
+    ASSERT_EQ(ended.exitCode, 0) << ended.err;
+
+    Start();
+    unsigned long programs = 0;
+    ASSERT_TRUE(user_.WaitFor([&] {
+        return (programs = user_.Window("Programs")) && (letters = user_.Window("Letters"));
+    })) << "the windows open when run ended did not open again";
+    EXPECT_EQ(user_.Placed(programs), moved);
+    EXPECT_EQ(user_.Placed(letters), lettersAt);
+    EXPECT_EQ(user_.WindowShowing(
+                  [](const DisplayItem &item) { return item.kind == ItemKind::TitleBar; }),
+              letters)
+        << "Letters was on top";
+
+    // Moved again, and the desktop is busy past --wait as run ends: the place is named, not
+    // lost silently, and what was stored stays.
+    std::optional<std::string> stored = PlaceEntry("Letters");
+    End();
+    Start({"--wait", "0"});
+    ASSERT_TRUE(user_.DragTitle("Letters", -40, 30)); // on top
+    lettersAt = {lettersAt.x - 40, lettersAt.y + 30, lettersAt.cx, lettersAt.cy};
+    ASSERT_TRUE(user_.WaitFor([&] { return user_.Placed(user_.Window("Letters")) == lettersAt; }));
+    int lockFd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+    ended = End();
+    close(lockFd);
+    EXPECT_EQ(ended.exitCode, 1);
+    EXPECT_TRUE(Contains(ended.err, "wpdesk: not saved: where the window of \"Letters\" was\n"))
+        << ended.err;
+    EXPECT_EQ(PlaceEntry("Letters"), stored);
+}
+
 TEST_F(RunOnScreen, StartsOnADesktopOfAThousandObjects)
 {
     // Copies of "Clock", stored as wpdesk stores it.

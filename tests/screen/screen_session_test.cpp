@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "desktop_fixture.h"
+#include "folder_places.h"
 #include "notebook_view.h"
 #include "screen/screen_session.h"
 #include "session.h"
@@ -470,6 +471,114 @@ TEST_F(ScreenSessionTest, ANotebookClosedWhileTheDesktopIsBusyWaitsOpenForItsSav
                                           "after 0.3 s"))
                 << err;
             EXPECT_EQ(screen_->CloseNotebooks(), std::vector<std::string>{"Clock"});
+        }
+    }
+}
+
+// Where a folder window was left: stored when it closes, if the desktop can be written at once,
+// and where it opens next.
+TEST_F(ScreenSessionTest, AFolderWindowReopensWhereItWasClosed)
+{
+    OpenPrograms();
+    // As the screen tells where the user left it.
+    ASSERT_TRUE(win::host::SetWindowPlace(Frame("Programs"), 100, 200, 400, 300));
+    WinSendMsg(Frame("Programs"), WM_CLOSE, 0, 0);
+    screen_->Settle();
+    EXPECT_EQ(PlaceEntry("Programs"), "100 200 400 300");
+    OpenPrograms();
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(Frame("Programs"), &swp));
+    EXPECT_EQ(std::vector<LONG>({swp.x, swp.y, swp.cx, swp.cy}),
+              std::vector<LONG>({100, 200, 400, 300}));
+    // The desktop window has no place of its own: it fills the screen.
+    EXPECT_FALSE(PlaceEntry("Desktop"));
+}
+
+TEST_F(ScreenSessionTest, WhileTheDesktopIsBusyAClosedWindowsPlaceWaitsAndIsStoredAtTheEnd)
+{
+    OpenPrograms();
+    ASSERT_TRUE(win::host::SetWindowPlace(Frame("Programs"), 100, 200, 400, 300));
+    int lockFd = open((Dir() + "/desktop.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+    WinSendMsg(Frame("Programs"), WM_CLOSE, 0, 0);
+    auto before = std::chrono::steady_clock::now();
+    screen_->Settle();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << "the event loop waited";
+    EXPECT_FALSE(PlaceEntry("Programs"));
+    close(lockFd);
+    EXPECT_TRUE(screen_->StorePlaces().empty());
+    EXPECT_EQ(PlaceEntry("Programs"), "100 200 400 300");
+}
+
+TEST_F(ScreenSessionTest, FoldersOpenWhenRunEndsOpenAgainStackedAsTheyWere)
+{
+    ASSERT_EQ(Run({"folder", "Letters"}).exitCode, 0);
+    ASSERT_EQ(Run({"folder", "Games"}).exitCode, 0);
+    for (const char *folder : {"Games", "Letters"}) {
+        ASSERT_TRUE(screen_->OpenFolder(folder));
+        WinSendMsg(Frame(folder), WM_CLOSE, 0, 0);
+    }
+    screen_->Settle();
+    OpenPrograms();
+    ASSERT_TRUE(screen_->OpenFolder("Letters")); // on top
+    ASSERT_TRUE(win::host::SetWindowPlace(Frame("Programs"), 10, 20, 300, 200));
+    ASSERT_TRUE(win::host::SetWindowPlace(Frame("Letters"), 30, 40, 500, 400));
+    EXPECT_TRUE(screen_->StorePlaces().empty());
+    EXPECT_EQ(PlaceEntry("Letters"), "30 40 500 400 open 2");
+    EXPECT_EQ(PlaceEntry("Programs"), "10 20 300 200 open 1");
+    EXPECT_EQ(PlaceEntry("Games").value_or("").find("open"), std::string::npos);
+
+    screen_.reset();
+    session_.reset();
+    std::string error;
+    session_ = desktop::Session::Open({.directory = Dir()}, error);
+    ASSERT_TRUE(session_) << error;
+    screen_ = std::make_unique<ScreenSession>(*session_);
+    ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
+    std::vector<std::string> stacked;
+    for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
+        stacked.push_back(win::host::QueryWindowInfo(frame)->text);
+    EXPECT_EQ(stacked, (std::vector<std::string>{"Letters", "Programs", "Desktop"}));
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(Frame("Letters"), &swp));
+    EXPECT_EQ(std::vector<LONG>({swp.x, swp.y, swp.cx, swp.cy}),
+              std::vector<LONG>({30, 40, 500, 400}));
+
+    // A folder deleted takes its place with it.
+    WinSendMsg(Frame("Letters"), WM_CLOSE, 0, 0);
+    screen_->Settle();
+    ASSERT_EQ(Run({"folder", "Letters", "--delete"}).exitCode, 0);
+    EXPECT_FALSE(PlaceEntry("Letters"));
+}
+
+TEST(FolderPlaces, ArePrintedAndReadBackAndAnythingElseIsNoPlace)
+{
+    using desktop::FolderPlace;
+    const struct {
+        const char *text;
+        std::optional<FolderPlace> place;
+    } cases[] = {
+        {"10 -20 300 200", FolderPlace{10, -20, 300, 200, 0}},
+        {"10 20 300 200 open 3", FolderPlace{10, 20, 300, 200, 3}},
+        {" 10 20 300 200 \n", FolderPlace{10, 20, 300, 200, 0}},
+        {"10 20 300", std::nullopt},
+        {"10 20 0 200", std::nullopt},
+        {"10 20 300 -1", std::nullopt},
+        {"10 20 300 200 open", std::nullopt},
+        {"10 20 300 200 open 0", std::nullopt},
+        {"10 20 300 200 shut 1", std::nullopt},
+        {"10 20 300 200 open 1 more", std::nullopt},
+        {"10.5 20 300 200", std::nullopt},
+        {"99999999999 20 300 200", std::nullopt},
+        {"-2147483648 20 300 200", std::nullopt},
+        {"10 20 300 2000000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(desktop::ParseFolderPlace(c.text), c.place) << '"' << c.text << '"';
+        if (c.place) {
+            EXPECT_EQ(desktop::ParseFolderPlace(desktop::FormatFolderPlace(*c.place)), c.place)
+                << c.text;
         }
     }
 }

@@ -125,4 +125,34 @@ bool ScreenUser::DoubleClick(const std::string &title, const std::string &record
     return true;
 }
 
+bool ScreenUser::DragTitle(const std::string &title, int dx, int dy)
+{
+    std::optional<DisplayItem> bar;
+    unsigned long window = 0;
+    if (!WaitFor([&] {
+            return (window = Window(title)) && (bar = Item(window, ItemKind::TitleBar, title));
+        }))
+        return false;
+    auto [x, y] = Centre(window, *bar);
+    x_.MoveTo({x, y});
+    x_.Button(1, true, kAfterEarlierClicksMs);
+    x_.MoveTo({x + dx / 2, y + dy / 2});
+    x_.MoveTo({x + dx, y + dy});
+    x_.Button(1, false);
+    XSync(x_.user, False);
+    return true;
+}
+
+screen::Rect ScreenUser::Placed(unsigned long window) const
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x_.user, window, &attributes))
+        return {};
+    screen::Rect placed{0, 0, attributes.width, attributes.height};
+    ::Window child = 0;
+    XTranslateCoordinates(x_.user, window, DefaultRootWindow(x_.user), 0, 0, &placed.x, &placed.y,
+                          &child);
+    return placed;
+}
+
 } // namespace wpt

@@ -45,6 +45,10 @@ class ScreenUser {
     // Two clicks on the record, the second 40 ms after the first by the server's clock; the
     // first comes long after any click before it, so that it starts no double-click of its own.
     bool DoubleClick(const std::string &title, const std::string &record);
+    // Drags the window titled `title` by its title bar, `dx` and `dy` pixels.
+    bool DragTitle(const std::string &title, int dx, int dy);
+    // Where the window lies on the screen, and how large it is.
+    screen::Rect Placed(unsigned long window) const;
     void Close(unsigned long window) { x_.RequestClose(window); }
     void Key(const char *keysymName, bool down) { x_.Key(keysymName, down); }
 
