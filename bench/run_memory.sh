@@ -40,13 +40,16 @@ waits_for() {
   return 1
 }
 
-/usr/bin/time -f %M -o "$work/peak" "$wpdesk" --desktop "$work/desktop" run &
+# The screen writes what it paints in each window to a file of its own here.
+mkdir "$work/lists"
+WPSCREEN_DISPLAY_LISTS="$work/lists" /usr/bin/time -f %M -o "$work/peak" \
+  "$wpdesk" --desktop "$work/desktop" run &
 timed=$!
 waits_for Desktop
-# The record "Programs" where the desktop window's display list (a property) says it is.
+# The record "Programs" where the desktop window's display list says it is.
 desktop=$(xdotool search --name '^Desktop$' | head -n 1)
-read -r x y < <(xprop -id "$desktop" _WP_DISPLAY_LIST | sed 's/\\n/\n/g; s/\\t/\t/g' |
-  awk -F'\t' '$1 ~ /record$/ && $11 == "Programs" { print $3 + int($5 / 2), $4 + int($6 / 2) }')
+read -r x y < <(cat "$work"/lists/* |
+  awk -F'\t' '$1 ~ /record$/ && $11 == "Programs" { print $3 + int($5 / 2), $4 + int($6 / 2); exit }')
 xdotool mousemove --window "$desktop" "$x" "$y" click --repeat 2 --delay 40 1
 waits_for Programs
 kill -TERM "$(pgrep -P "$timed")"
