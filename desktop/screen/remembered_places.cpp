@@ -49,11 +49,13 @@ void RememberedPlaces::Closed(const std::string &folder, FolderPlace place)
 
 void RememberedPlaces::EndWithOpen(const std::vector<std::pair<std::string, FolderPlace>> &topFirst)
 {
-    for (const auto &[folder, place] : places_)
-        if (place.openRank > 0 &&
+    for (const auto &entry : places_) {
+        const std::string &folder = entry.first;
+        if (entry.second.openRank > 0 &&
             std::none_of(topFirst.begin(), topFirst.end(),
                          [&](const auto &open) { return open.first == folder; }))
-            Closed(folder, place);
+            Closed(folder, entry.second);
+    }
     int rank = static_cast<int>(topFirst.size());
     for (const auto &[folder, place] : topFirst) {
         FolderPlace open = place;
