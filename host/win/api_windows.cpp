@@ -139,3 +139,24 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
                     {spy::V(hwnd), spy::V(hwndInsertBehind), spy::V(x), spy::V(y), spy::V(cx),
                      spy::V(cy), spy::V(fl)});
 }
+
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp)
+{
+    auto query = [&] {
+        const win::Window *window = win::Get(hwnd);
+        if (spy::ShouldFail("WinQueryWindowPos") || !window || !pswp)
+            return BOOL(FALSE);
+        HWND above = hwnd == HWND_DESKTOP ? 0 : win::Related(hwnd, QW_PREV);
+        *pswp = SWP{(window->style & WS_VISIBLE) ? 0u : ULONG(SWP_HIDE),
+                    window->cy,
+                    window->cx,
+                    window->y,
+                    window->x,
+                    above ? above : HWND_TOP,
+                    hwnd,
+                    0,
+                    0};
+        return BOOL(TRUE);
+    };
+    return spy::Ret("WinQueryWindowPos", query(), {spy::V(hwnd), spy::V(pswp)});
+}

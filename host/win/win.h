@@ -231,6 +231,18 @@ typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
     ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
 
+typedef struct _SWP { /* a window's place: WinQueryWindowPos */
+    ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    HWND hwndInsertBehind; /* the sibling above it, or HWND_TOP */
+    HWND hwnd;
+    ULONG ulReserved1;
+    ULONG ulReserved2;
+} SWP, *PSWP;
+
 /* ---- Anchor blocks ---- */
 
 /* Gives the calling thread its anchor block; 0 when it has one already. */
@@ -271,8 +283,15 @@ HWND WinQueryWindow(HWND hwnd, LONG cmd);
 HWND WinWindowFromID(HWND hwndParent, ULONG id);
 /* Copies the class name, bounded and terminated; answers the length copied. */
 LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
+/* Positions count in pixels from the lower left corner of the parent (for a top-level window:
+ * of the screen). A top-level frame's place is kept by the screen that shows it: a frame given a
+ * size is shown there (made to lie wholly on the screen), and where the user moves or sizes it is
+ * what the window holds from then on. A frame with no size yet is placed by the screen. */
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                      ULONG fl);
+/* Fills *pswp with the window's position, size and place in the z-order. FALSE for a bad handle
+ * or a null pswp, which is then left as it was. */
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
 
 /* ---- Activation and focus ----
  * Only top-level windows are active. Activating a window brings it to the top of the z-order;

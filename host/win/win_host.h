@@ -120,6 +120,12 @@ std::vector<HWND> QueryChildren(HWND hwnd);
 HWND QueryActive();
 HWND QueryFocusWindow();
 
+// The display driver moved or sized a top-level window as the user asked (a drag, a border, a
+// window manager), or placed one that had no place yet: the window holds that place from now on,
+// in the platform's coordinates (pixels from the screen's lower left corner). Nothing is told to
+// the driver, which knows. False for a window that is not top-level or a size below 1.
+bool SetWindowPlace(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy);
+
 // The desktop's own window (a top-level frame), which lies below every other top-level window:
 // activating it leaves it where it is instead of bringing it to the top. 0: none.
 bool SetBottomWindow(HWND frame);

@@ -48,6 +48,11 @@ TEST_F(FaultInjection, EachCallFailsWhenToldAndThenWorksAgain)
          [&] { return WinQueryWindowText(client, sizeof text, text) == 0 && text[0] == '\0'; }},
         {"WinSetWindowPos",
          [&] { return !WinSetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER); }},
+        {"WinQueryWindowPos",
+         [&] {
+             SWP swp{};
+             return !WinQueryWindowPos(frame, &swp);
+         }},
         {"WinRegisterClass",
          [&] { return !WinRegisterClass(hab_, "Registered", TestClientProc, 0, 0); }},
         {"WinCreateWindow",

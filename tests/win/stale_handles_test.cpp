@@ -51,6 +51,12 @@ TEST_F(StaleHandles, EveryCallFailsForAHandleOfNoWindow)
             {"WinSetActiveWindow", [&] { return !WinSetActiveWindow(HWND_DESKTOP, stale); }},
             {"WinSetWindowPos",
              [&] { return !WinSetWindowPos(stale, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER); }},
+            {"WinQueryWindowPos",
+             [&] {
+                 SWP swp{};
+                 swp.x = 7;
+                 return !WinQueryWindowPos(stale, &swp) && swp.x == 7;
+             }},
             {"WinQueryAnchorBlock", [&] { return WinQueryAnchorBlock(stale) == 0; }},
             {"WinCreateWindow as parent",
              [&] {

@@ -260,4 +260,41 @@ TEST_F(Windows, PositionAndVisibilityAreKeptAsGiven)
     EXPECT_EQ(info->style & WS_VISIBLE, 0u);
 }
 
+TEST_F(Windows, WinQueryWindowPosTellsThePlaceTheStackingAndWhetherTheWindowShows)
+{
+    HWND below = Frame("Below"), above = Frame("Above");
+    ASSERT_TRUE(WinSetWindowPos(below, 0, 40, 300, 520, 360, SWP_MOVE | SWP_SIZE));
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(below, &swp));
+    EXPECT_EQ(std::vector<LONG>({swp.x, swp.y, swp.cx, swp.cy}),
+              std::vector<LONG>({40, 300, 520, 360}));
+    EXPECT_EQ(swp.hwnd, below);
+    EXPECT_EQ(swp.hwndInsertBehind, above);
+    EXPECT_EQ(swp.fl, 0u);
+    ASSERT_TRUE(WinQueryWindowPos(above, &swp));
+    EXPECT_EQ(swp.hwndInsertBehind, HWND_TOP);
+    ASSERT_TRUE(WinSetWindowPos(above, 0, 0, 0, 0, 0, SWP_HIDE));
+    ASSERT_TRUE(WinQueryWindowPos(above, &swp));
+    EXPECT_EQ(swp.fl, ULONG(SWP_HIDE));
+
+    // Nowhere to put the answer (a bad handle: see the stale handles).
+    EXPECT_FALSE(WinQueryWindowPos(below, nullptr));
+}
+
+TEST_F(Windows, ADisplayDriverSetsOnlyTheFullPlaceOfATopLevelWindow)
+{
+    HWND frame = Frame("F");
+    HWND client = WinWindowFromID(frame, FID_CLIENT);
+    ASSERT_TRUE(win::host::SetWindowPlace(frame, 10, 20, 300, 200));
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+    EXPECT_EQ(std::vector<LONG>({swp.x, swp.y, swp.cx, swp.cy}),
+              std::vector<LONG>({10, 20, 300, 200}));
+    EXPECT_FALSE(win::host::SetWindowPlace(client, 1, 2, 3, 4)) << "not top-level";
+    EXPECT_FALSE(win::host::SetWindowPlace(frame, 1, 2, 0, 4)) << "no width";
+    EXPECT_FALSE(win::host::SetWindowPlace(0x7777, 1, 2, 3, 4)) << "no window";
+    ASSERT_TRUE(WinQueryWindowPos(frame, &swp));
+    EXPECT_EQ(swp.x, 10) << "kept";
+}
+
 } // namespace
