@@ -23,6 +23,10 @@ enum class WindowRole {
     List,    // a dropped list's items: the same
 };
 
+// The least a frame is made, by the user or a window manager: its title bar and close control
+// still show.
+inline constexpr Size kLeastFrame = {120, 80};
+
 class Backend {
   public:
     virtual ~Backend() = default;
