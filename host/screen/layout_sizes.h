@@ -29,8 +29,8 @@ struct LayoutSizes {
 
     int MenuWidth(const std::vector<win::host::MenuItem> &column) const;
     // A frame's size: what its dialog units say, what was set in pixels, or what its client
-    // needs (a notebook: its largest page).
-    Size FrameSize(const win::host::WindowInfo &frame) const;
+    // needs (a notebook: its largest page); with room for its title bar if it shows one.
+    Size FrameSize(const win::host::WindowInfo &frame, bool titled = true) const;
     Size FolderSize(HWND container, int chrome) const;
 };
 

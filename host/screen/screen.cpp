@@ -95,13 +95,46 @@ void Screen::ResyncKeys(const std::vector<KeyboardKey> &keyboard)
 
 void Screen::Resized(HWND hwnd, Size size)
 {
-    if (Surface *surface = impl_->Find(hwnd); surface && !(surface->size == size))
-        impl_->Resized(*surface, size);
+    Surface *surface = impl_->Find(hwnd);
+    if (!surface || surface->size == size)
+        return;
+    impl_->Resized(*surface, size);
+    impl_->TellModel(*surface);
+}
+
+void Screen::Moved(HWND hwnd, int x, int y)
+{
+    Surface *surface = impl_->Find(hwnd);
+    if (!surface || surface->Popup() || (surface->x == x && surface->y == y))
+        return;
+    surface->x = x;
+    surface->y = y;
+    impl_->TellModel(*surface);
 }
 
 void Screen::CloseRequested(HWND hwnd)
 {
     impl_->CloseFrame(hwnd);
+}
+
+void Screen::Hidden(HWND hwnd)
+{
+    impl_->HiddenOutside(hwnd);
+}
+
+void Screen::Restored(HWND hwnd)
+{
+    impl_->RestoredOutside(hwnd);
+}
+
+void Screen::DestroyedOutside(HWND hwnd)
+{
+    impl_->DestroyedOutside(hwnd);
+}
+
+void Screen::Activated(HWND hwnd)
+{
+    impl_->ActivatedOutside(hwnd);
 }
 
 void Screen::WindowCreated(HWND)

@@ -30,6 +30,9 @@ struct Surface {
     Size size;        // what the window has now
     Size preferred;   // what was last asked for
     bool shown = false;
+    // Iconified or unmapped from outside, and hidden in the model for it: the backend's window
+    // is kept, to be shown again.
+    bool away = false;
     bool fresh = true; // nothing painted yet, or the surface is new
     std::string title;
     std::vector<DisplayItem> painted;
@@ -93,6 +96,18 @@ struct Screen::Impl {
     Surface *Find(HWND hwnd);
     void DestroySurface(HWND hwnd);
     void Resized(Surface &surface, Size size);
+    // Whose title bar the window shows: a window manager's, where one frames the windows.
+    TitleBar TitleBarOf(const Surface &surface) const;
+
+    // ---- Frames' places (frame_places.cpp) ----
+    // The frame was moved or sized on the screen: the model holds where it lies now.
+    void TellModel(const Surface &surface);
+
+    // ---- What happens to the windows outside the program (outside_changes.cpp) ----
+    void HiddenOutside(HWND hwnd);
+    void RestoredOutside(HWND hwnd);
+    void DestroyedOutside(HWND hwnd);
+    void ActivatedOutside(HWND hwnd);
 
     // ---- Input (pointer_input.cpp, key_input.cpp, control_keys.cpp) ----
     void OnPointer(const PointerEvent &event);

@@ -57,6 +57,13 @@ void Screen::Impl::Resized(Surface &surface, Size size)
     needsSync = true;
 }
 
+TitleBar Screen::Impl::TitleBarOf(const Surface &surface) const
+{
+    if (surface.role == WindowRole::Desktop)
+        return TitleBar::WithoutClose;
+    return backend->WindowManager() ? TitleBar::Managed : TitleBar::WithClose;
+}
+
 void Screen::Impl::DestroySurface(HWND hwnd)
 {
     if (!surfaces.erase(hwnd))
@@ -125,7 +132,7 @@ void Screen::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
 
 void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 {
-    Size preferred = PreferredSize(info.hwnd, metrics);
+    Size preferred = PreferredSize(info.hwnd, metrics, TitleBarOf(surface));
     Size screenSize = backend->ScreenSize();
     if (surface.role == WindowRole::Desktop)
         preferred = screenSize;
@@ -142,6 +149,8 @@ void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
         Rect fitted = FitOnScreen({at.x, at.y, preferred.cx, preferred.cy}, screenSize);
         if (fitted.x != at.x || fitted.y != at.y)
             backend->Move(surface.hwnd, fitted.x, fitted.y);
+        surface.x = fitted.x;
+        surface.y = fitted.y;
         size = {fitted.cx, fitted.cy};
     }
     if (!(size == surface.size)) {
@@ -178,7 +187,7 @@ void Screen::Impl::Sync()
     }
     std::vector<HWND> stale;
     for (const auto &[hwnd, surface] : surfaces)
-        if (surface.role != WindowRole::List &&
+        if (surface.role != WindowRole::List && !surface.away &&
             std::find(order.begin(), order.end(), hwnd) == order.end())
             stale.push_back(hwnd);
     for (HWND hwnd : stale)
@@ -209,13 +218,14 @@ void Screen::Impl::Sync()
         }
         Place(*surface, *info);
         UpdateTitle(*surface, info->text);
-        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics, hwnd != desktop));
+        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics, TitleBarOf(*surface)));
         for (const DisplayItem &item : surface->painted)
             if (item.kind == ItemKind::DropDown && (item.state & kDropped))
                 dropped.insert(item.hwnd);
         if (!surface->shown) {
             backend->Show(hwnd);
             surface->shown = true;
+            surface->away = false;
         }
     }
     SyncLists(dropped);
