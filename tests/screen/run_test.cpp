@@ -15,6 +15,9 @@
 #include "desktop_fixture.h"
 #include "screen_user.h"
 
+// After GoogleTest, whose names Xlib's macros (None, Bool, Status) would change.
+#include <X11/Xlib.h>
+
 namespace wpt {
 namespace {
 
@@ -307,6 +310,20 @@ TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
     EXPECT_FALSE(user_.Window("Desktop"));
     // The write lock is free: a command that writes does not wait.
     EXPECT_EQ(Run({"--wait", "0", "key", "F5"}).exitCode, 0);
+}
+
+TEST_F(RunOnScreen, TheDesktopWindowDestroyedFromOutsideEndsRunAsSigtermDoes)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(ChangeClocksNotebookAndLeaveItOpen());
+    // Another client (a session's clean-up, xkill's kin) destroys the desktop's window.
+    XDestroyWindow(x_->user, user_.Window("Desktop"));
+    XSync(x_->user, False);
+    Outcome ended = run_->Wait();
+    run_.reset();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(2)) << "the notebook's change was lost";
+    EXPECT_FALSE(user_.Window("Clock - Settings")) << "the notebook closed with run";
 }
 
 TEST_F(RunOnScreen, AnOpenNotebookIsSavedAtSighupAndAChangeThatCannotBeIsNamedAndFailsRun)

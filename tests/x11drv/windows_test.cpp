@@ -226,3 +226,31 @@ TEST_F(WindowsOnScreen, APopUpMenuIsAboveEverythingAndShowsOnlyItsColumns)
 }
 
 } // namespace
+
+TEST_F(WindowsOnScreen, AWindowAnotherClientUnmapsIsHiddenAndOneItDestroysIsClosed)
+{
+    HWND below = wpt::ContainerFrame("Below");
+    HWND frame = wpt::ContainerFrame("Taken"); // made last: active
+    ASSERT_TRUE(x.WaitFor([&] {
+        return x.Viewable(x.XWindowOf(frame)) && x.Viewable(x.XWindowOf(below));
+    }));
+    unsigned long window = x.XWindowOf(frame);
+    auto hidden = [&] {
+        SWP swp{};
+        return WinQueryWindowPos(frame, &swp) && (swp.fl & SWP_HIDE);
+    };
+    XUnmapWindow(x.user, window);
+    EXPECT_TRUE(x.WaitFor(hidden)) << "the model knows the frame is not shown";
+    EXPECT_EQ(win::host::QueryActive(), below) << "the user works on in the window below";
+    // Shown again by the program: the same window on the screen.
+    ASSERT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_SHOW));
+    EXPECT_TRUE(x.WaitFor([&] { return x.Viewable(window); }));
+    EXPECT_EQ(x.XWindowOf(frame), window);
+
+    testing::internal::CaptureStderr();
+    XDestroyWindow(x.user, window);
+    EXPECT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }))
+        << "the frame closes as the platform closes it";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing asked of the gone window";
+    EXPECT_TRUE(WinIsWindow(hab, below));
+}
