@@ -138,11 +138,11 @@ void Driver::Impl::OnMapped(HWND hwnd, XSurface &surface, bool mapped, screen::S
     }
     FocusActive(); // the active frame can have the keyboard now
     // A pop-up sees the clicks elsewhere, to go away.
-    if (surface.role != screen::WindowRole::Frame &&
-        surface.role != screen::WindowRole::Desktop && !grabbed)
-        grabbed = XGrabPointer(display, surface.window, True, ButtonPressMask | ButtonReleaseMask,
-                               GrabModeAsync, GrabModeAsync, None, None,
-                               CurrentTime) == GrabSuccess;
+    if (surface.role != screen::WindowRole::Frame && surface.role != screen::WindowRole::Desktop &&
+        !grabbed)
+        grabbed =
+            XGrabPointer(display, surface.window, True, ButtonPressMask | ButtonReleaseMask,
+                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
 }
 
 void Driver::Impl::OnDestroyed(HWND hwnd, screen::Screen &screen)

@@ -41,8 +41,7 @@ void Driver::Impl::AskToActivate(const XSurface &surface)
         event.xclient.data.l[0] = 1; // asked by an application
         event.xclient.data.l[1] = static_cast<long>(time);
         event.xclient.data.l[2] = static_cast<long>(focused);
-        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-                   &event);
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
         return;
     }
     // Without a manager no one else sets the focus, and no earlier time may make the server

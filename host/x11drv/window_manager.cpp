@@ -16,8 +16,8 @@ std::vector<unsigned long> Items(Display *display, Window window, const char *na
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False,
-                           type, &actual, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, type,
+                           &actual, &format, &count, &after, &data) == Success &&
         actual == type && format == 32 && data) {
         auto *values = reinterpret_cast<unsigned long *>(data);
         items.assign(values, values + count);
@@ -50,7 +50,8 @@ WindowManagerInfo FindWindowManager(Display *display, int screen)
     bool redirected = XGetWindowAttributes(display, root, &attributes) &&
                       (attributes.all_event_masks & SubstructureRedirectMask);
     std::string selection = "WM_S" + std::to_string(screen);
-    bool owned = XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+    bool owned =
+        XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
     manager.running = redirected || owned;
     manager.ewmh = manager.running && Announced(display, root);
     if (!manager.ewmh)

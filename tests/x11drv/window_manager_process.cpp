@@ -63,15 +63,11 @@ void Stop(pid_t pid)
 
 std::unique_ptr<WindowManagerProcess> WindowManagerProcess::Start(const std::string &name,
                                                                   const std::string &display,
-                                                                  bool &missing,
-                                                                  std::string &error)
+                                                                  bool &missing, std::string &error)
 {
     missing = false;
-    std::vector<std::string> words{name};
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::string program = name;
+    char *argv[] = {program.data(), nullptr};
     std::vector<std::string> variables{"DISPLAY=" + display};
     for (char **variable = environ; *variable; ++variable)
         if (std::strncmp(*variable, "DISPLAY=", 8) != 0)
@@ -86,7 +82,7 @@ std::unique_ptr<WindowManagerProcess> WindowManagerProcess::Start(const std::str
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, name.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawnp(&pid, name.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         missing = rc == ENOENT;

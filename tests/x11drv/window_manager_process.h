@@ -11,12 +11,10 @@ namespace wpt {
 
 class WindowManagerProcess {
   public:
-    // Starts `name` on the display and waits until it manages the screen (and, for a manager of
-    // EWMH, announces itself). Nothing when it cannot be had: `missing` says it is not
-    // installed, else `error` says why.
-    static std::unique_ptr<WindowManagerProcess> Start(const std::string &name,
-                                                       const std::string &display, bool &missing,
-                                                       std::string &error);
+    // Starts `name` on the display and waits until it frames a window that is mapped. Nothing
+    // when it cannot be had: `missing` says it is not installed, else `error` says why.
+    static std::unique_ptr<WindowManagerProcess>
+    Start(const std::string &name, const std::string &display, bool &missing, std::string &error);
     ~WindowManagerProcess();
     WindowManagerProcess(const WindowManagerProcess &) = delete;
     WindowManagerProcess &operator=(const WindowManagerProcess &) = delete;

@@ -180,16 +180,16 @@ TEST_P(UnderAWindowManager, WhatTheManagerDoesToAWindowReachesTheModel)
 {
     HWND other = wpt::ContainerFrame("Other");
     HWND frame = wpt::ContainerFrame("Moved");
-    ASSERT_TRUE(x.WaitFor([&] {
-        return x.Viewable(x.XWindowOf(frame)) && x.Viewable(x.XWindowOf(other));
-    }));
+    ASSERT_TRUE(x.WaitFor(
+        [&] { return x.Viewable(x.XWindowOf(frame)) && x.Viewable(x.XWindowOf(other)); }));
     unsigned long window = x.XWindowOf(frame);
 
     // Moved and sized (a client asks, the manager carries it out).
     XMoveResizeWindow(x.user, window, 300, 200, 400, 300);
-    EXPECT_TRUE(x.WaitFor([&] { return ModelPlace(frame) == screen::Rect{300, 200, 400, 300}; }))
-        << ModelPlace(frame).x << "," << ModelPlace(frame).y << " " << ModelPlace(frame).cx
-        << "x" << ModelPlace(frame).cy;
+    EXPECT_TRUE(x.WaitFor([&] {
+        return ModelPlace(frame) == screen::Rect{300, 200, 400, 300};
+    })) << ModelPlace(frame).x
+        << "," << ModelPlace(frame).y << " " << ModelPlace(frame).cx << "x" << ModelPlace(frame).cy;
     EXPECT_EQ(Corner(window), (std::pair{300, 200})) << "the window went where it was asked to";
 
     // Given the keyboard by another client (a pager, a task bar): the active frame.

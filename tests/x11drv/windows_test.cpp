@@ -231,9 +231,8 @@ TEST_F(WindowsOnScreen, AWindowAnotherClientUnmapsIsHiddenAndOneItDestroysIsClos
 {
     HWND below = wpt::ContainerFrame("Below");
     HWND frame = wpt::ContainerFrame("Taken"); // made last: active
-    ASSERT_TRUE(x.WaitFor([&] {
-        return x.Viewable(x.XWindowOf(frame)) && x.Viewable(x.XWindowOf(below));
-    }));
+    ASSERT_TRUE(x.WaitFor(
+        [&] { return x.Viewable(x.XWindowOf(frame)) && x.Viewable(x.XWindowOf(below)); }));
     unsigned long window = x.XWindowOf(frame);
     auto hidden = [&] {
         SWP swp{};

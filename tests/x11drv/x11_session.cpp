@@ -20,8 +20,8 @@ X11Session::X11Session(const Wrap &wrap, const std::string &windowManager)
     if (!server)
         return;
     if (!windowManager.empty()) {
-        manager = WindowManagerProcess::Start(windowManager, server->Name(), managerMissing_,
-                                              error_);
+        manager =
+            WindowManagerProcess::Start(windowManager, server->Name(), managerMissing_, error_);
         if (!manager)
             return;
     }
