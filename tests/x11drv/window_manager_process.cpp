@@ -1,6 +1,7 @@
 #include "window_manager_process.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,6 +28,12 @@ class Probe {
     explicit Probe(Display *display) : display_(display)
     {
         window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        // Where it goes is said: twm has the user place a window that does not say it, and
+        // holds the whole server until then.
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.width = hints.height = 10;
+        XSetWMNormalHints(display, window_, &hints);
         XMapWindow(display, window_);
         XFlush(display);
     }
