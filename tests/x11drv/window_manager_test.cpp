@@ -158,22 +158,25 @@ TEST_P(UnderAWindowManager, AWindowSaysWhatItIsAndShowsTheManagersTitleBarAlone)
 
 TEST_P(UnderAWindowManager, TheModelsOrderAndActivationAreCarriedOutThroughTheManager)
 {
-    HWND lower = wpt::ContainerFrame("Lower");
-    HWND upper = wpt::ContainerFrame("Upper"); // made last: active, on top
-    // The manager has done what it does with new windows (focusing them) before the test.
+    HWND first = wpt::ContainerFrame("First");
+    HWND second = wpt::ContainerFrame("Second");
+    // The manager has done what it does with new windows before the test: it may have given
+    // the keyboard to either, which the model then has as its active window.
     ASSERT_TRUE(x.WaitFor([&] {
-        return x.Viewable(x.XWindowOf(lower)) && x.Viewable(x.XWindowOf(upper)) &&
-               Focus() == x.XWindowOf(upper);
+        return x.Viewable(x.XWindowOf(first)) && x.Viewable(x.XWindowOf(second)) &&
+               Focus() == x.XWindowOf(win::host::QueryActive());
     }));
+    HWND active = win::host::QueryActive();
+    HWND other = active == first ? second : first;
     UserTouchesAKey();
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, lower));
-    bool raised = x.WaitFor([&] { return StacksAbove(x.XWindowOf(lower), x.XWindowOf(upper)); });
-    bool focused = x.WaitFor([&] { return Focus() == x.XWindowOf(lower); });
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, other));
+    bool raised = x.WaitFor([&] { return StacksAbove(x.XWindowOf(other), x.XWindowOf(active)); });
+    bool focused = x.WaitFor([&] { return Focus() == x.XWindowOf(other); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no X error";
     EXPECT_TRUE(raised) << "the manager's frame of the active window is on top";
     EXPECT_TRUE(focused) << "the active window has the keyboard";
-    EXPECT_EQ(win::host::QueryActive(), lower);
+    EXPECT_EQ(win::host::QueryActive(), other);
 }
 
 TEST_P(UnderAWindowManager, WhatTheManagerDoesToAWindowReachesTheModel)
