@@ -34,6 +34,10 @@ HWND DesktopWindows::OpenFolder(const std::string &folder)
         frames_[folder] = frame;
         Refill(folder);
     }
+    // A window iconified or put away from outside shows again where it was.
+    SWP place{};
+    if (WinQueryWindowPos(frame, &place) && (place.fl & SWP_HIDE))
+        WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_SHOW);
     if (folder == kDesktopFolder) {
         WinSetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER);
         win::host::SetBottomWindow(frame);

@@ -22,9 +22,9 @@ class DesktopWindows {
     DesktopWindows &operator=(const DesktopWindows &) = delete;
     ~DesktopWindows() { CloseAll(); }
 
-    // The folder's window, made when it is not open, and made active as a user who works in it
-    // makes it: a folder window comes to the top; the desktop window stays at the bottom. 0 when
-    // the window cannot be made.
+    // The folder's window, made when it is not open, shown again when it was hidden, and made
+    // active as a user who works in it makes it: a folder window comes to the top; the desktop
+    // window stays at the bottom. 0 when the window cannot be made.
     HWND OpenFolder(const std::string &folder);
     // The folder shown in a window of the desktop's, if it is one.
     std::optional<std::string> FolderOf(HWND frame) const;

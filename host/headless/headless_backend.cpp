@@ -24,7 +24,7 @@ Backend::~Backend()
             cairo_surface_destroy(window.image);
 }
 
-void Backend::Create(HWND hwnd, screen::WindowRole, screen::Rect where)
+void Backend::Create(HWND hwnd, screen::WindowRole, screen::Rect where, HWND)
 {
     Destroy(hwnd);
     windows_[hwnd].where = where;

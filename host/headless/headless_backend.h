@@ -39,7 +39,7 @@ class Backend final : public screen::Backend {
     // screen::Backend
     screen::Size ScreenSize() const override { return size_; }
     bool WindowManager() const override { return false; }
-    void Create(HWND hwnd, screen::WindowRole role, screen::Rect where) override;
+    void Create(HWND hwnd, screen::WindowRole role, screen::Rect where, HWND owner) override;
     void Destroy(HWND hwnd) override;
     void Show(HWND hwnd) override;
     void Move(HWND hwnd, int x, int y) override;

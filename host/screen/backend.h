@@ -23,6 +23,10 @@ enum class WindowRole {
     List,    // a dropped list's items: the same
 };
 
+// The least a frame is made, by the user or a window manager: its title bar and close control
+// still show.
+inline constexpr Size kLeastFrame = {120, 80};
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -32,8 +36,9 @@ class Backend {
     // lets the user drag them by their title bars.
     virtual bool WindowManager() const = 0;
 
-    // Makes a window at `where` on the screen, not shown yet.
-    virtual void Create(HWND hwnd, WindowRole role, Rect where) = 0;
+    // Makes a window at `where` on the screen, not shown yet. `owner`: the window a dialog is
+    // about (a message box's), else 0.
+    virtual void Create(HWND hwnd, WindowRole role, Rect where, HWND owner) = 0;
     // Puts the window away at once, even if no input is handled for a while.
     virtual void Destroy(HWND hwnd) = 0;
     virtual void Show(HWND hwnd) = 0;

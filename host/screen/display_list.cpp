@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "win/win_host.h"
 #include "screen/display_text.h"
 #include "screen/keyboard_window.h"
 #include "screen/layout_sizes.h"
 #include "screen/message_box_layout.h"
 #include "screen/record_grid.h"
+#include "win/win_host.h"
 
 namespace screen {
 namespace {
@@ -35,16 +35,16 @@ class Builder {
 
     std::vector<DisplayItem> items;
 
-    void Frame(const WindowInfo &frame, Size size, bool closable)
+    void Frame(const WindowInfo &frame, Size size, TitleBar titleBar)
     {
         bool active = win::host::QueryActive() == frame.hwnd;
         unsigned state = active ? kActive : 0;
         Add(ItemKind::Frame, frame.hwnd, {0, 0, size.cx, size.cy}, state, frame.text);
         Rect inside = {kBorder, kBorder, size.cx - 2 * kBorder, size.cy - 2 * kBorder};
-        if (HasTitleBar(frame)) {
+        if (titleBar != TitleBar::Managed && HasTitleBar(frame)) {
             Add(ItemKind::TitleBar, frame.hwnd, {inside.x, inside.y, inside.cx, sizes_.titleBar},
                 state, DisplayText(frame.text));
-            if (closable) {
+            if (titleBar == TitleBar::WithClose) {
                 int side = sizes_.titleBar - 2 * kClosePad;
                 Add(ItemKind::Close, frame.hwnd,
                     {inside.x + inside.cx - kClosePad - side, inside.y + kClosePad, side, side},
@@ -57,7 +57,7 @@ class Builder {
             Controls(frame, inside);
             return;
         }
-        if (auto box = LayOutMessageBox(frame.hwnd, m_)) {
+        if (auto box = LayOutMessageBox(frame.hwnd, m_, titleBar != TitleBar::Managed)) {
             MessageBox(*box);
             return;
         }
@@ -341,7 +341,7 @@ class Builder {
 } // namespace
 
 std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics,
-                                         bool closable)
+                                         TitleBar titleBar)
 {
     Builder builder(metrics);
     auto info = win::host::QueryWindowInfo(topLevel);
@@ -350,7 +350,7 @@ std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMet
     if (info->className == WC_MENU)
         builder.Menu(topLevel);
     else
-        builder.Frame(*info, size, closable);
+        builder.Frame(*info, size, titleBar);
     return std::move(builder.items);
 }
 
@@ -368,8 +368,8 @@ LONG CurrentListItem(HWND list)
         return LIT_NONE;
     if (info->selection != LIT_NONE)
         return info->selection;
-    auto shown = std::find(info->items.begin(), info->items.end(),
-                           win::host::QueryWindowInfo(list)->text);
+    auto shown =
+        std::find(info->items.begin(), info->items.end(), win::host::QueryWindowInfo(list)->text);
     return shown == info->items.end() ? LIT_NONE : static_cast<LONG>(shown - info->items.begin());
 }
 
@@ -379,7 +379,7 @@ int ListPopupHeight(HWND list, const TextMetrics &metrics)
     return (info ? static_cast<int>(info->items.size()) : 0) * LayoutSizes(metrics).listItem + 2;
 }
 
-Size PreferredSize(HWND topLevel, const TextMetrics &metrics)
+Size PreferredSize(HWND topLevel, const TextMetrics &metrics, TitleBar titleBar)
 {
     auto info = win::host::QueryWindowInfo(topLevel);
     if (!info)
@@ -393,7 +393,7 @@ Size PreferredSize(HWND topLevel, const TextMetrics &metrics)
         }
         return size;
     }
-    return LayoutSizes(metrics).FrameSize(*info);
+    return LayoutSizes(metrics).FrameSize(*info, titleBar != TitleBar::Managed);
 }
 
 const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y)

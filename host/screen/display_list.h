@@ -11,12 +11,17 @@
 
 namespace screen {
 
-// A top-level window (a frame, a dialog or a pop-up menu) painted `size` large; a frame's title
-// bar ends in a close control unless the frame is not to be closed by the user (the desktop's).
+// Who draws the title bar of a frame that has one: the screen, ending in a close control unless
+// the frame is not to be closed by the user (the desktop's), or a window manager, which frames
+// the window with a title bar and a close control of its own, so that the window shows one.
+enum class TitleBar { WithClose, WithoutClose, Managed };
+
+// A top-level window (a frame, a dialog or a pop-up menu) painted `size` large.
 std::vector<DisplayItem> BuildWindowList(HWND topLevel, Size size, const TextMetrics &metrics,
-                                         bool closable = true);
+                                         TitleBar titleBar = TitleBar::WithClose);
 // The size a top-level window needs to show what it holds now.
-Size PreferredSize(HWND topLevel, const TextMetrics &metrics);
+Size PreferredSize(HWND topLevel, const TextMetrics &metrics,
+                   TitleBar titleBar = TitleBar::WithClose);
 
 // The pop-up of a dropped list, `width` pixels wide, and its height.
 std::vector<DisplayItem> BuildListPopup(HWND list, int width, const TextMetrics &metrics);

@@ -34,12 +34,12 @@ Rect Where(const Surface &surface)
 
 } // namespace
 
-Size Screen::Impl::Preferred(const win::host::WindowInfo &info) const
+Size Screen::Impl::Preferred(const win::host::WindowInfo &info, TitleBar titleBar) const
 {
     Size screenSize = backend->ScreenSize();
     if (info.hwnd == win::host::QueryBottomWindow())
         return screenSize;
-    Size preferred = PreferredSize(info.hwnd, metrics);
+    Size preferred = PreferredSize(info.hwnd, metrics, titleBar);
     return {std::min(preferred.cx, screenSize.cx), std::min(preferred.cy, screenSize.cy)};
 }
 
@@ -56,7 +56,7 @@ std::optional<Rect> Screen::Impl::ModelPlace(const win::host::WindowInfo &info) 
 Surface &Screen::Impl::MakeFrame(const win::host::WindowInfo &info)
 {
     Size screenSize = backend->ScreenSize();
-    Size preferred = Preferred(info);
+    Size preferred = Preferred(info, TitleBarOf(WindowRole::Frame));
     std::optional<Rect> asked = ModelPlace(info);
     Rect where;
     if (asked) {

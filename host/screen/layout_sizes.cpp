@@ -44,14 +44,14 @@ Size LayoutSizes::FolderSize(HWND container, int chrome) const
     return {kFolderSize.cx, std::max(kFolderSize.cy, height)};
 }
 
-Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame) const
+Size LayoutSizes::FrameSize(const win::host::WindowInfo &frame, bool titled) const
 {
     auto flags = win::host::QueryFrameFlags(frame.hwnd);
-    int title = flags && (*flags & FCF_TITLEBAR) ? titleBar : 0;
+    int title = titled && flags && (*flags & FCF_TITLEBAR) ? titleBar : 0;
     int chrome = 2 * kBorder;
     if (frame.dialog)
         return {metrics.UnitsToX(frame.cx) + chrome, metrics.UnitsToY(frame.cy) + title + chrome};
-    if (auto box = LayOutMessageBox(frame.hwnd, metrics))
+    if (auto box = LayOutMessageBox(frame.hwnd, metrics, titled))
         return box->size;
     for (HWND child : win::host::QueryChildren(frame.hwnd)) {
         auto client = win::host::QueryWindowInfo(child);

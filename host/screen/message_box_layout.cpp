@@ -21,7 +21,7 @@ std::string TextOf(HWND hwnd)
 
 } // namespace
 
-std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &m)
+std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &m, bool titled)
 {
     auto box = win::host::QueryMessageBox(frame);
     if (!box)
@@ -41,7 +41,7 @@ std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &
     int caption = m.TextWidth(TextOf(frame)) + 4 * kTextIndent;
     int inside = std::max({widest, buttonWidth, caption});
 
-    int top = kBorder + sizes.titleBar + kMargin;
+    int top = kBorder + (titled ? sizes.titleBar : 0) + kMargin;
     for (std::string &line : lines) {
         layout.lines.push_back({std::move(line), {kBorder + kMargin, top, inside, m.LineHeight()}});
         top += m.LineHeight();

@@ -25,7 +25,8 @@ struct MessageBoxLayout {
     Size size; // the whole frame's
 };
 
-// Nothing for a window that is no message box.
-std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &metrics);
+// Nothing for a window that is no message box. `titled`: the frame shows its own title bar.
+std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &metrics,
+                                                 bool titled = true);
 
 } // namespace screen

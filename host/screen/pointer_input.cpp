@@ -16,8 +16,6 @@ namespace {
 constexpr unsigned long kDoubleClickMs = 500;
 // How far along a border from a corner a press resizes both edges of the corner.
 constexpr int kCorner = 16;
-// The least a frame is resized to: its title bar and close control still show.
-constexpr Size kLeastResized = {120, 80};
 
 bool IsControl(ItemKind kind)
 {
@@ -255,8 +253,8 @@ void Screen::Impl::ResizeTo(const PointerEvent &event)
         r.cy -= dy;
     if (resize.bottom)
         r.cy += dy;
-    r.cx = std::max(r.cx, kLeastResized.cx);
-    r.cy = std::max(r.cy, kLeastResized.cy);
+    r.cx = std::max(r.cx, kLeastFrame.cx);
+    r.cy = std::max(r.cy, kLeastFrame.cy);
     // The edges that do not follow stay where they were.
     if (resize.left)
         r.x = resize.start.x + resize.start.cx - r.cx;

@@ -54,8 +54,7 @@ bool Screen::ConnectionLost() const
     return impl_->backend->Lost();
 }
 
-bool Screen::WritePicture(HWND topLevel, const std::filesystem::path &png,
-                          std::string &error) const
+bool Screen::WritePicture(HWND topLevel, const std::filesystem::path &png, std::string &error) const
 {
     Surface *surface = impl_->Find(topLevel);
     if (!surface || surface->fresh) {
@@ -116,6 +115,26 @@ void Screen::Moved(HWND hwnd, int x, int y)
 void Screen::CloseRequested(HWND hwnd)
 {
     impl_->CloseFrame(hwnd);
+}
+
+void Screen::Hidden(HWND hwnd)
+{
+    impl_->HiddenOutside(hwnd);
+}
+
+void Screen::Restored(HWND hwnd)
+{
+    impl_->RestoredOutside(hwnd);
+}
+
+void Screen::DestroyedOutside(HWND hwnd)
+{
+    impl_->DestroyedOutside(hwnd);
+}
+
+void Screen::Activated(HWND hwnd)
+{
+    impl_->ActivatedOutside(hwnd);
 }
 
 void Screen::WindowCreated(HWND)

@@ -55,6 +55,16 @@ class Screen final : public win::host::DisplayDriver {
     void Moved(HWND hwnd, int x, int y);
     // The user closed the window from outside: the frame closes as the platform closes it.
     void CloseRequested(HWND hwnd);
+    // A window manager iconified the window, or another client unmapped it: the frame is hidden
+    // in the model (and another one active) until the program shows it again, which maps the
+    // window again, or until it is mapped again from outside (Restored).
+    void Hidden(HWND hwnd);
+    void Restored(HWND hwnd);
+    // Another client destroyed the window: the frame closes as the platform closes it; a frame
+    // that stays open is shown in a new window.
+    void DestroyedOutside(HWND hwnd);
+    // A window manager gave the window the keyboard: its frame is the active one.
+    void Activated(HWND hwnd);
 
     // win::host::DisplayDriver
     void WindowCreated(HWND hwnd) override;

@@ -33,12 +33,15 @@ struct Surface {
     WindowRole role = WindowRole::Frame;
     cairo_surface_t *cairo = nullptr; // the backend's
     int x = 0, y = 0;                 // where the window lies on the screen
-    Size size;        // what the window has now
-    Size preferred;   // what was last asked for
+    Size size;                        // what the window has now
+    Size preferred;                   // what was last asked for
     // A frame's size was given (by the program, the user or a window manager): what the frame
     // holds no longer changes it.
     bool sized = false;
     bool shown = false;
+    // Iconified or unmapped from outside, and hidden in the model for it: the backend's window
+    // is kept, to be shown again.
+    bool away = false;
     bool fresh = true; // nothing painted yet, or the surface is new
     std::string title;
     std::vector<DisplayItem> painted;
@@ -81,8 +84,8 @@ struct Screen::Impl {
     struct Resize {
         HWND frame = 0;
         bool left = false, right = false, top = false, bottom = false; // the edges that follow
-        Rect start;                                                     // on the screen
-        Point from;                                                     // the pointer then
+        Rect start;                                                    // on the screen
+        Point from;                                                    // the pointer then
     } resize;
     // A scroll bar's thumb dragged.
     struct ThumbDrag {
@@ -109,6 +112,14 @@ struct Screen::Impl {
     Surface *Find(HWND hwnd);
     void DestroySurface(HWND hwnd);
     void Resized(Surface &surface, Size size);
+    // Whose title bar the window shows: a window manager's, where one frames the windows.
+    TitleBar TitleBarOf(WindowRole role) const;
+
+    // ---- What happens to the windows outside the program (outside_changes.cpp) ----
+    void HiddenOutside(HWND hwnd);
+    void RestoredOutside(HWND hwnd);
+    void DestroyedOutside(HWND hwnd);
+    void ActivatedOutside(HWND hwnd);
 
     // ---- Frames' places (frame_places.cpp) ----
     // The frame was moved or sized on the screen: the model holds where it lies now.
@@ -128,12 +139,12 @@ struct Screen::Impl {
     void CloseFrame(HWND frame);
 
   private:
-    Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where);
+    Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where, HWND owner = 0);
     Surface &MakeFrame(const win::host::WindowInfo &info);
     void Place(Surface &surface, const win::host::WindowInfo &info);
     void PlaceFrame(Surface &surface, const win::host::WindowInfo &info, Size preferred);
-    // The size the window's contents ask for, as far as the screen has room.
-    Size Preferred(const win::host::WindowInfo &info) const;
+    // The size the window's contents ask for, with its title bar, as far as the screen has room.
+    Size Preferred(const win::host::WindowInfo &info, TitleBar titleBar) const;
     // Where the program put the frame, on the screen; nothing for a frame it gave no size.
     std::optional<Rect> ModelPlace(const win::host::WindowInfo &info) const;
     void MoveFrame(Surface &surface, Rect where);

@@ -35,7 +35,7 @@ Surface *Screen::Impl::Find(HWND hwnd)
     return it == surfaces.end() ? nullptr : &it->second;
 }
 
-Surface &Screen::Impl::MakeSurface(HWND hwnd, WindowRole role, Rect where)
+Surface &Screen::Impl::MakeSurface(HWND hwnd, WindowRole role, Rect where, HWND owner)
 {
     Surface &surface = surfaces[hwnd];
     surface.hwnd = hwnd;
@@ -43,7 +43,7 @@ Surface &Screen::Impl::MakeSurface(HWND hwnd, WindowRole role, Rect where)
     surface.x = where.x;
     surface.y = where.y;
     Size size = {std::max(where.cx, 1), std::max(where.cy, 1)};
-    backend->Create(hwnd, role, {where.x, where.y, size.cx, size.cy});
+    backend->Create(hwnd, role, {where.x, where.y, size.cx, size.cy}, owner);
     Resized(surface, size);
     return surface;
 }
@@ -54,6 +54,13 @@ void Screen::Impl::Resized(Surface &surface, Size size)
     surface.cairo = backend->NewSurface(surface.hwnd, size);
     surface.fresh = true;
     needsSync = true;
+}
+
+TitleBar Screen::Impl::TitleBarOf(WindowRole role) const
+{
+    if (role == WindowRole::Desktop)
+        return TitleBar::WithoutClose;
+    return backend->WindowManager() ? TitleBar::Managed : TitleBar::WithClose;
 }
 
 void Screen::Impl::DestroySurface(HWND hwnd)
@@ -124,7 +131,7 @@ void Screen::Impl::Repaint(Surface &surface, std::vector<DisplayItem> items)
 
 void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 {
-    Size preferred = Preferred(info);
+    Size preferred = Preferred(info, TitleBarOf(surface.role));
     if (!surface.Popup()) {
         PlaceFrame(surface, info, preferred);
         return;
@@ -144,7 +151,7 @@ void Screen::Impl::Place(Surface &surface, const win::host::WindowInfo &info)
 // user is looking.
 Rect Screen::Impl::OverOwner(const win::host::WindowInfo &info) const
 {
-    Size size = PreferredSize(info.hwnd, metrics);
+    Size size = PreferredSize(info.hwnd, metrics, TitleBarOf(WindowRole::Frame));
     Size screenSize = backend->ScreenSize();
     Point centre = {screenSize.cx / 2, screenSize.cy / 2};
     auto owner = surfaces.find(info.owner);
@@ -181,7 +188,7 @@ void Screen::Impl::Sync()
     }
     std::vector<HWND> stale;
     for (const auto &[hwnd, surface] : surfaces)
-        if (surface.role != WindowRole::List &&
+        if (surface.role != WindowRole::List && !surface.away &&
             std::find(order.begin(), order.end(), hwnd) == order.end())
             stale.push_back(hwnd);
     for (HWND hwnd : stale)
@@ -204,7 +211,7 @@ void Screen::Impl::Sync()
             if (hwnd == desktop) {
                 surface = &MakeSurface(hwnd, WindowRole::Desktop, {0, 0, 1, 1});
             } else if (win::host::QueryMessageBox(hwnd)) {
-                surface = &MakeSurface(hwnd, WindowRole::Frame, OverOwner(*info));
+                surface = &MakeSurface(hwnd, WindowRole::Frame, OverOwner(*info), info->owner);
             } else if (info->className == WC_MENU) {
                 surface = &MakeSurface(hwnd, WindowRole::Menu, {menuAt.x, menuAt.y, 1, 1});
             } else {
@@ -213,13 +220,14 @@ void Screen::Impl::Sync()
         }
         Place(*surface, *info);
         UpdateTitle(*surface, info->text);
-        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics, hwnd != desktop));
+        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics, TitleBarOf(surface->role)));
         for (const DisplayItem &item : surface->painted)
             if (item.kind == ItemKind::DropDown && (item.state & kDropped))
                 dropped.insert(item.hwnd);
         if (!surface->shown) {
             backend->Show(hwnd);
             surface->shown = true;
+            surface->away = false;
         }
     }
     // The frames the record opened are placed; while its menu is up, it may open more.

@@ -1,5 +1,7 @@
 // What the X server tells the backend, handed to the screen layer as its input or dealt with
-// here when only X has a part in it (exposures, mapping, the pointer grab of a pop-up).
+// here when only X has a part in it (exposures, the pointer grab of a pop-up). What a window
+// manager or another client does to a window (moves, sizes, iconifies, unmaps, destroys or
+// activates it) reaches the screen layer, which tells the model.
 #include "x11drv/x11_state.h"
 
 namespace x11drv {
@@ -26,37 +28,27 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
                       e.x, e.y, e.width, e.height, e.x, e.y);
         }
         break;
-    case ConfigureNotify: {
-        // Only the size the window has now counts: a drag of its border sends a run of them,
-        // and each size on the way would be painted for nothing.
-        XConfigureEvent latest = event.xconfigure;
-        XEvent next;
-        while (XCheckTypedWindowEvent(display, latest.window, ConfigureNotify, &next))
-            latest = next.xconfigure;
+    case ConfigureNotify:
         if (surface)
-            screen.Resized(hwnd, {latest.width, latest.height});
+            OnConfigure(event.xconfigure, screen);
         break;
-    }
     case MapNotify:
-        if (!surface)
-            break;
-        surface->viewable = true;
-        FocusActive(); // the active frame can have the keyboard now
-        // A pop-up sees the clicks elsewhere, to go away.
-        if (surface->role != screen::WindowRole::Frame &&
-            surface->role != screen::WindowRole::Desktop && !grabbed)
-            grabbed = XGrabPointer(display, surface->window, True,
-                                   ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
-                                   GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-        break;
     case UnmapNotify:
         if (surface)
-            surface->viewable = false;
+            OnMapped(hwnd, *surface, event.type == MapNotify, screen);
+        break;
+    case DestroyNotify:
+        // Another client destroyed the window (the driver forgets its own before it destroys
+        // them).
+        if (surface && event.xdestroywindow.window == surface->window)
+            OnDestroyed(hwnd, screen);
         break;
     case FocusIn:
         ResyncKeys(screen);
+        OnFocusIn(hwnd, event.xfocus, screen);
         break;
     case KeyPress:
+        lastUserTime = event.xkey.time;
         OnKeyPress(event.xkey, screen);
         break;
     case KeyRelease:
@@ -65,6 +57,7 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent &e = event.xbutton;
+        lastUserTime = e.time;
         // Buttons 4 and 5 are the wheel's steps up and down, each a press and a release.
         if (e.button == Button4 || e.button == Button5) {
             screen::PointerEvent wheel =
@@ -84,8 +77,8 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
         XEvent next;
         while (XCheckTypedWindowEvent(display, latest.window, MotionNotify, &next))
             latest = next.xmotion;
-        screen.Pointer(Pointer(Type::Motion, hwnd, latest.x, latest.y, latest.x_root,
-                               latest.y_root, 0, latest.time));
+        screen.Pointer(Pointer(Type::Motion, hwnd, latest.x, latest.y, latest.x_root, latest.y_root,
+                               0, latest.time));
         break;
     }
     case ClientMessage:
@@ -97,6 +90,79 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
     default:
         break;
     }
+}
+
+void Driver::Impl::OnConfigure(const XConfigureEvent &event, screen::Screen &screen)
+{
+    // Only the size and place the window has now count: a drag of its border sends a run of
+    // them, and each size on the way would be painted for nothing.
+    XConfigureEvent latest = event;
+    XEvent next;
+    while (XCheckTypedWindowEvent(display, latest.window, ConfigureNotify, &next))
+        latest = next.xconfigure;
+    HWND hwnd = HwndOf(latest.window);
+    XSurface *surface = Find(hwnd);
+    if (!surface)
+        return;
+    screen.Resized(hwnd, {latest.width, latest.height});
+    // Where a manager's frame holds the window, the event's position is within the frame; the
+    // window's own place on the screen is asked for. A place the driver asked for itself is
+    // known already (and one on the way to it, in a drag, is no news).
+    if (!surface->managed)
+        return;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, latest.window, root, 0, 0, &x, &y, &child) ||
+        (x == surface->where.x && y == surface->where.y))
+        return;
+    surface->where.x = x;
+    surface->where.y = y;
+    screen.Moved(hwnd, x, y);
+}
+
+void Driver::Impl::OnMapped(HWND hwnd, XSurface &surface, bool mapped, screen::Screen &screen)
+{
+    surface.viewable = mapped;
+    if (!mapped) {
+        // The driver never unmaps a window of its own: a manager iconified it, or another
+        // client unmapped it. The manager keeps the window to map it again.
+        if (focused == surface.window)
+            focused = 0;
+        surface.iconic = true;
+        screen.Hidden(hwnd);
+        return;
+    }
+    if (surface.iconic) {
+        surface.iconic = false;
+        screen.Restored(hwnd);
+    }
+    FocusActive(); // the active frame can have the keyboard now
+    // A pop-up sees the clicks elsewhere, to go away.
+    if (surface.role != screen::WindowRole::Frame && surface.role != screen::WindowRole::Desktop &&
+        !grabbed)
+        grabbed =
+            XGrabPointer(display, surface.window, True, ButtonPressMask | ButtonReleaseMask,
+                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+}
+
+void Driver::Impl::OnDestroyed(HWND hwnd, screen::Screen &screen)
+{
+    Drop(hwnd);
+    screen.DestroyedOutside(hwnd);
+}
+
+void Driver::Impl::OnFocusIn(HWND hwnd, const XFocusChangeEvent &event, screen::Screen &screen)
+{
+    // The keyboard came to the window by a manager's doing or another client's, not by the
+    // pointer's passing over it (a manager whose focus follows the pointer): the window is
+    // the one the user works in.
+    XSurface *surface = Find(hwnd);
+    if (!surface || event.mode != NotifyNormal || event.detail == NotifyPointer ||
+        event.detail == NotifyInferior || event.serial < focusRequest)
+        return;
+    focused = surface->window;
+    if (surface->role == screen::WindowRole::Frame || surface->role == screen::WindowRole::Desktop)
+        screen.Activated(hwnd);
 }
 
 } // namespace x11drv

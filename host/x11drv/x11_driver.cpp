@@ -1,7 +1,6 @@
 #include "x11drv/x11_driver.h"
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <cairo.h>
 
 #include "x11drv/x11_errors.h"
@@ -21,22 +20,6 @@ int QuietIOError(Display *)
 void NoteConnectionLost(Display *, void *impl)
 {
     static_cast<Driver::Impl *>(impl)->lost = true;
-}
-
-// A window manager announces itself with a check window on the root.
-bool HasWindowManager(Display *display, Window root)
-{
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    bool found = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format,
-                                    &count, &after, &data) == Success &&
-                 type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
-    return found;
 }
 
 } // namespace
@@ -69,14 +52,22 @@ std::unique_ptr<Driver> Driver::Open(const char *displayName, std::string &error
     // A held key repeats as presses alone, so that a repeat never looks like a new press.
     Bool detectable = False;
     impl->detectableRepeat = XkbSetDetectableAutoRepeat(display, True, &detectable) && detectable;
-    impl->atoms = {XInternAtom(display, "WM_PROTOCOLS", False),
-                   XInternAtom(display, "WM_DELETE_WINDOW", False),
-                   XInternAtom(display, "_NET_WM_NAME", False),
-                   XInternAtom(display, "UTF8_STRING", False),
-                   XInternAtom(display, "_WP_HWND", False),
-                   XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
-                   XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False)};
-    impl->windowManager = HasWindowManager(display, impl->root);
+    auto atom = [display](const char *name) { return XInternAtom(display, name, False); };
+    impl->atoms = {atom("WM_PROTOCOLS"),
+                   atom("WM_DELETE_WINDOW"),
+                   atom("WM_STATE"),
+                   atom("_NET_WM_NAME"),
+                   atom("UTF8_STRING"),
+                   atom("_WP_HWND"),
+                   atom("_NET_WM_PID"),
+                   atom("_NET_ACTIVE_WINDOW"),
+                   atom("_NET_WM_WINDOW_TYPE"),
+                   atom("_NET_WM_WINDOW_TYPE_DESKTOP"),
+                   atom("_NET_WM_WINDOW_TYPE_NORMAL"),
+                   atom("_NET_WM_WINDOW_TYPE_DIALOG"),
+                   atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"),
+                   atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU")};
+    impl->manager = FindWindowManager(display, impl->screen);
     return std::unique_ptr<Driver>(new Driver(std::move(impl)));
 }
 
@@ -98,7 +89,7 @@ screen::Size Driver::ScreenSize() const
 
 bool Driver::WindowManager() const
 {
-    return impl_->windowManager;
+    return impl_->manager.running;
 }
 
 int Driver::EventFd() const

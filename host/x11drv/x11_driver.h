@@ -25,7 +25,7 @@ class Driver final : public screen::Backend {
     // screen::Backend
     screen::Size ScreenSize() const override;
     bool WindowManager() const override;
-    void Create(HWND hwnd, screen::WindowRole role, screen::Rect where) override;
+    void Create(HWND hwnd, screen::WindowRole role, screen::Rect where, HWND owner) override;
     void Destroy(HWND hwnd) override;
     void Show(HWND hwnd) override;
     void Move(HWND hwnd, int x, int y) override;

@@ -43,10 +43,25 @@ int OnError(Display *display, XErrorEvent *event)
 
 bool ErrorExpected(int requestCode, int errorCode)
 {
-    // The keyboard is given to a window the driver saw viewable, but the window manager or the
-    // user may unmap or iconify it before the server gets the request: the focus stays where it
-    // was, which is all that can be done about it.
-    return requestCode == X_SetInputFocus && errorCode == BadMatch;
+    struct Expected {
+        int request, error;
+    };
+    static constexpr Expected kExpected[] = {
+        // The keyboard is given to a window the driver saw viewable, but the window manager or
+        // the user may unmap or iconify it before the server gets the request: the focus stays
+        // where it was, which is all that can be done about it.
+        {X_SetInputFocus, BadMatch},
+        // Questions about windows that are not the driver's own and may be gone by the time
+        // the server reads them: a window manager's check window left behind when it ended,
+        // the frame it put around a window, a window another client destroyed meanwhile.
+        {X_GetProperty, BadWindow},
+        {X_QueryTree, BadWindow},
+        {X_TranslateCoords, BadWindow},
+    };
+    for (const Expected &expected : kExpected)
+        if (expected.request == requestCode && expected.error == errorCode)
+            return true;
+    return false;
 }
 
 void TakeErrors(Display *display)

@@ -15,6 +15,9 @@
 #include "desktop_fixture.h"
 #include "screen_user.h"
 
+// After GoogleTest, whose names Xlib's macros (None, Bool, Status) would change.
+#include <X11/Xlib.h>
+
 namespace wpt {
 namespace {
 
@@ -207,7 +210,8 @@ TEST_F(RunOnScreen, ObjectsMadeInAShellThatStaysOpenShowWhileItIsOpen)
         ASSERT_TRUE(shell.ReadOutputUntil("Created \"" + std::string(title) + "\""));
         EXPECT_TRUE(user_.WaitFor([&] {
             return user_.Item(user_.Window("Programs"), ItemKind::Record, title).has_value();
-        })) << title << " does not show while the shell is open";
+        })) << title
+            << " does not show while the shell is open";
     }
     ASSERT_TRUE(shell.Send("exit\n"));
     EXPECT_EQ(shell.Wait().exitCode, 0);
@@ -351,6 +355,20 @@ TEST_F(RunOnScreen, SigtermClosesTheWindowsAndSavesTheOpenNotebook)
     EXPECT_EQ(Run({"--wait", "0", "key", "F5"}).exitCode, 0);
 }
 
+TEST_F(RunOnScreen, TheDesktopWindowDestroyedFromOutsideEndsRunAsSigtermDoes)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(ChangeClocksNotebookAndLeaveItOpen());
+    // Another client (a session's clean-up, xkill's kin) destroys the desktop's window.
+    XDestroyWindow(x_->user, user_.Window("Desktop"));
+    XSync(x_->user, False);
+    Outcome ended = run_->Wait();
+    run_.reset();
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(StoredFlags("Clock"), Bytes(2)) << "the notebook's change was lost";
+    EXPECT_FALSE(user_.Window("Clock - Settings")) << "the notebook closed with run";
+}
+
 TEST_F(RunOnScreen, AnOpenNotebookIsSavedAtSighupAndAChangeThatCannotBeIsNamedAndFailsRun)
 {
     std::optional<std::string> before = StoredFlags("Clock");
@@ -370,7 +388,10 @@ TEST_F(RunOnScreen, AnOpenNotebookIsSavedAtSighupAndAChangeThatCannotBeIsNamedAn
          },
          false, before},
         {"the object deleted meanwhile", SIGHUP,
-         [&] { ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0); }, false, std::nullopt},
+         [&] {
+             ASSERT_EQ(Run({"delete", "Clock"}).exitCode, 0);
+         },
+         false, std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +473,8 @@ TEST_F(RunOnScreen, ASecondRunOnTheDesktopNamesTheFirstAndEndsWhileTheFirstShows
     Outcome second = RunWpdesk({"--desktop", Dir(), "run"}, "",
                                {"DISPLAY=" + x_->server->Name(), user_.ListsEnvironment()});
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_EQ(second.err, "wpdesk: the desktop " + Dir() + " is shown already by wpdesk run (process " +
+    EXPECT_EQ(second.err, "wpdesk: the desktop " + Dir() +
+                              " is shown already by wpdesk run (process " +
                               std::to_string(run_->Pid()) + ")\n");
     OpenPrograms();
     // Once the first has ended, however it ended, the desktop can be shown again.

@@ -188,6 +188,20 @@ TEST_F(ScreenSessionTest, TheDesktopWindowShowsTheFoldersAFolderWindowItsObjects
     })) << "the windows show what the store held before";
 }
 
+TEST_F(ScreenSessionTest, AFolderWindowHiddenFromOutsideShowsAgainWhenItsFolderIsOpened)
+{
+    OpenPrograms();
+    HWND frame = Frame("Programs");
+    // As a screen tells the model of a window a window manager iconified.
+    ASSERT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_HIDE));
+    ASSERT_TRUE(WinSetActiveWindow(HWND_DESKTOP, Frame("Desktop")));
+    DoubleClick("Desktop", "Programs");
+    SWP place{};
+    ASSERT_TRUE(WinQueryWindowPos(frame, &place)) << "the same window, not a new one";
+    EXPECT_FALSE(place.fl & SWP_HIDE);
+    EXPECT_EQ(win::host::QueryActive(), frame);
+}
+
 TEST_F(ScreenSessionTest, ShiftHeldDuringADoubleClickClosesTheFolderAndRunsTheProgram)
 {
     struct Case {

@@ -25,9 +25,9 @@ class CountingSurfaces final : public screen::Backend {
 
     screen::Size ScreenSize() const override { return driver_->ScreenSize(); }
     bool WindowManager() const override { return driver_->WindowManager(); }
-    void Create(HWND hwnd, screen::WindowRole role, screen::Rect where) override
+    void Create(HWND hwnd, screen::WindowRole role, screen::Rect where, HWND owner) override
     {
-        driver_->Create(hwnd, role, where);
+        driver_->Create(hwnd, role, where, owner);
     }
     void Destroy(HWND hwnd) override { driver_->Destroy(hwnd); }
     void Show(HWND hwnd) override { driver_->Show(hwnd); }

@@ -36,9 +36,8 @@ TEST_F(WindowsOnScreen, FramesAreMirroredTitledAndGoWithTheirWindows)
 {
     HWND first = wpt::ContainerFrame("Projects");
     HWND second = wpt::ContainerFrame("Letters \xE9t\xE9"); // code page 437 bytes, no UTF-8
-    ASSERT_TRUE(x.WaitFor([&] {
-        return x.Viewable(x.XWindowOf(first)) && x.Viewable(x.XWindowOf(second));
-    }));
+    ASSERT_TRUE(x.WaitFor(
+        [&] { return x.Viewable(x.XWindowOf(first)) && x.Viewable(x.XWindowOf(second)); }));
     unsigned long window = x.XWindowOf(first);
     EXPECT_NE(window, x.XWindowOf(second));
     EXPECT_EQ(x.Property(window, "_NET_WM_NAME"), "Projects");
@@ -64,10 +63,10 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
     ASSERT_TRUE(x.WaitFor([&] { return TitleBar(above) && TitleBar(below); }));
     EXPECT_TRUE(TitleBar(above)->state & screen::kActive);
     EXPECT_FALSE(TitleBar(below)->state & screen::kActive);
-    auto activeColour = x.Pixel(x.XWindowOf(above), TitleBar(above)->rect.x + 2,
-                                TitleBar(above)->rect.y + 2);
-    auto inactiveColour = x.Pixel(x.XWindowOf(below), TitleBar(below)->rect.x + 2,
-                                  TitleBar(below)->rect.y + 2);
+    auto activeColour =
+        x.Pixel(x.XWindowOf(above), TitleBar(above)->rect.x + 2, TitleBar(above)->rect.y + 2);
+    auto inactiveColour =
+        x.Pixel(x.XWindowOf(below), TitleBar(below)->rect.x + 2, TitleBar(below)->rect.y + 2);
     EXPECT_NE(activeColour, inactiveColour);
 
     // The windows cascade, so the title bar of the one below shows beside the one above.
@@ -77,8 +76,7 @@ TEST_F(WindowsOnScreen, TheActiveFrameLooksActiveAndAClickActivatesAnother)
     ASSERT_TRUE(x.WaitFor([&] { return win::host::QueryActive() == below; }));
     ASSERT_TRUE(x.WaitFor([&] { return TitleBar(below)->state & screen::kActive; }));
     EXPECT_FALSE(TitleBar(above)->state & screen::kActive);
-    EXPECT_EQ(x.Pixel(x.XWindowOf(below), TitleBar(below)->rect.x + 2,
-                      TitleBar(below)->rect.y + 2),
+    EXPECT_EQ(x.Pixel(x.XWindowOf(below), TitleBar(below)->rect.x + 2, TitleBar(below)->rect.y + 2),
               activeColour);
 }
 
@@ -100,8 +98,10 @@ TEST_F(WindowsOnScreen, WithoutAWindowManagerAFrameIsDraggedByItsTitleBar)
     x.MoveTo({grabX + 50, grabY + 30});
     x.Button(1, false);
     x.MoveTo({grabX + 90, grabY + 90}); // the button is up: the frame stays
-    ASSERT_TRUE(x.WaitFor([&] { return position() == std::pair{left + 50, top + 30}; }))
-        << position().first << "," << position().second;
+    ASSERT_TRUE(x.WaitFor([&] {
+        return position() == std::pair{left + 50, top + 30};
+    })) << position().first
+        << "," << position().second;
     x.Settle();
     EXPECT_EQ(position(), (std::pair{left + 50, top + 30}));
 }
@@ -110,8 +110,8 @@ TEST_F(WindowsOnScreen, TheWheelsButtonsScrollAFolderAndClickNothing)
 {
     HWND client = 0;
     ULONG flags = FCF_TITLEBAR;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Many", 0, 0,
-                                    0, &client);
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Many", 0, 0, 0,
+                                    &client);
     ASSERT_NE(frame, 0u);
     std::vector<win::host::ContainerRecord> many;
     for (ULONG id = 1; id <= 300; ++id)
@@ -226,3 +226,30 @@ TEST_F(WindowsOnScreen, APopUpMenuIsAboveEverythingAndShowsOnlyItsColumns)
 }
 
 } // namespace
+
+TEST_F(WindowsOnScreen, AWindowAnotherClientUnmapsIsHiddenAndOneItDestroysIsClosed)
+{
+    HWND below = wpt::ContainerFrame("Below");
+    HWND frame = wpt::ContainerFrame("Taken"); // made last: active
+    ASSERT_TRUE(x.WaitFor(
+        [&] { return x.Viewable(x.XWindowOf(frame)) && x.Viewable(x.XWindowOf(below)); }));
+    unsigned long window = x.XWindowOf(frame);
+    auto hidden = [&] {
+        SWP swp{};
+        return WinQueryWindowPos(frame, &swp) && (swp.fl & SWP_HIDE);
+    };
+    XUnmapWindow(x.user, window);
+    EXPECT_TRUE(x.WaitFor(hidden)) << "the model knows the frame is not shown";
+    EXPECT_EQ(win::host::QueryActive(), below) << "the user works on in the window below";
+    // Shown again by the program: the same window on the screen.
+    ASSERT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_SHOW));
+    EXPECT_TRUE(x.WaitFor([&] { return x.Viewable(window); }));
+    EXPECT_EQ(x.XWindowOf(frame), window);
+
+    testing::internal::CaptureStderr();
+    XDestroyWindow(x.user, window);
+    EXPECT_TRUE(x.WaitFor([&] { return !WinIsWindow(hab, frame); }))
+        << "the frame closes as the platform closes it";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing asked of the gone window";
+    EXPECT_TRUE(WinIsWindow(hab, below));
+}

@@ -35,7 +35,7 @@ class XErrors : public ::testing::Test {
         ASSERT_TRUE(driver_) << error;
         other_ = XOpenDisplay(server_->Name().c_str());
         ASSERT_TRUE(other_);
-        driver_->Create(kWindow, screen::WindowRole::Frame, {10, 10, 100, 80});
+        driver_->Create(kWindow, screen::WindowRole::Frame, {10, 10, 100, 80}, 0);
         driver_->RoundTrip();
     }
     void TearDown() override

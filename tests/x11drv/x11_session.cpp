@@ -14,11 +14,17 @@
 
 namespace wpt {
 
-X11Session::X11Session(const Wrap &wrap)
+X11Session::X11Session(const Wrap &wrap, const std::string &windowManager)
 {
     server = x11drv::PrivateServer::Start(error_);
     if (!server)
         return;
+    if (!windowManager.empty()) {
+        manager =
+            WindowManagerProcess::Start(windowManager, server->Name(), managerMissing_, error_);
+        if (!manager)
+            return;
+    }
     user = XOpenDisplay(server->Name().c_str());
     if (!user) {
         error_ = "cannot connect to " + server->Name();
@@ -39,6 +45,7 @@ X11Session::~X11Session()
     for (HWND hwnd : win::host::QueryChildren(HWND_DESKTOP))
         WinDestroyWindow(hwnd);
     screen.reset();
+    manager.reset();
     if (user)
         XCloseDisplay(user);
 }

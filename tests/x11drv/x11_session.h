@@ -10,6 +10,7 @@
 
 #include "screen/screen.h"
 #include "win/win_host.h"
+#include "window_manager_process.h"
 #include "x11drv/private_server.h"
 #include "x11drv/x11_driver.h"
 
@@ -19,14 +20,16 @@ namespace wpt {
 
 class X11Session {
   public:
-    // Starts the server and opens the screen on it, over the driver or over what `wrap` makes of
-    // it; check Ready() (and Error()) before use.
+    // Starts the server (and on it the window manager named, if one is) and opens the screen
+    // on it, over the driver or over what `wrap` makes of it; check Ready() (and Error(), and
+    // ManagerMissing() for a manager that is not installed) before use.
     using Wrap = std::function<std::unique_ptr<screen::Backend>(std::unique_ptr<x11drv::Driver>)>;
-    explicit X11Session(const Wrap &wrap = {});
+    explicit X11Session(const Wrap &wrap = {}, const std::string &windowManager = "");
     ~X11Session();
 
     bool Ready() const { return screen != nullptr; }
     const std::string &Error() const { return error_; }
+    bool ManagerMissing() const { return managerMissing_; }
 
     // Lets the screen handle what came until `done` holds; false after the limit.
     bool WaitFor(const std::function<bool()> &done, int limitMs = 5000);
@@ -58,13 +61,15 @@ class X11Session {
     unsigned long Pixel(unsigned long window, int x, int y) const;
 
     std::unique_ptr<x11drv::PrivateServer> server;
-    Display *user = nullptr; // the test's own connection
+    std::unique_ptr<WindowManagerProcess> manager;
+    Display *user = nullptr;          // the test's own connection
     x11drv::Driver *driver = nullptr; // the screen's backend
     std::unique_ptr<screen::Screen> screen;
 
   private:
     void KeepScreenshot() const;
     std::string error_;
+    bool managerMissing_ = false;
 };
 
 } // namespace wpt
