@@ -68,7 +68,7 @@ Surface &Screen::Impl::MakeFrame(const win::host::WindowInfo &info)
         if (where.cx != preferred.cx || where.cy != preferred.cy)
             where = PlaceBeside(openedFrom->icon, preferred, screenSize);
     } else {
-        Point corner = CascadePoint(cascade++);
+        Point corner = NextCascadePoint();
         where = FitOnScreen({corner.x, corner.y, preferred.cx, preferred.cy}, screenSize);
     }
     Surface &surface = MakeSurface(info.hwnd, WindowRole::Frame, where);
@@ -124,18 +124,33 @@ void Screen::Impl::TellModel(const Surface &surface)
     win::host::SetWindowPlace(surface.hwnd, place.x, place.y, place.cx, place.cy);
 }
 
-void Screen::Impl::NoteOpenedFrom(HWND container, LONG index)
+std::optional<Screen::Impl::OpenedFrom> Screen::Impl::RecordsInSight(HWND container,
+                                                                     LONG index) const
 {
     HWND window = 0;
     auto grid = GridOf(container, &window);
-    if (!grid)
-        return;
+    if (!grid || grid->FirstShown() >= grid->EndShown())
+        return std::nullopt;
     Point origin = backend->ToScreen(window, {0, 0});
     auto onScreen = [&](Rect r) { return Rect{r.x + origin.x, r.y + origin.y, r.cx, r.cy}; };
     Rect records = grid->Cell(grid->FirstShown());
     for (LONG shown = grid->FirstShown(); shown < grid->EndShown(); ++shown)
         records = Union(records, grid->Cell(shown));
-    openedFrom = OpenedFrom{onScreen(grid->Cell(index)), onScreen(records)};
+    return OpenedFrom{onScreen(grid->Cell(index)), onScreen(records)};
+}
+
+void Screen::Impl::NoteOpenedFrom(HWND container, LONG index)
+{
+    if (auto from = RecordsInSight(container, index))
+        openedFrom = from;
+}
+
+Point Screen::Impl::NextCascadePoint()
+{
+    // Clear of the desktop's icons, which the user opens the other windows from.
+    HWND desktop = win::host::QueryBottomWindow();
+    auto icons = desktop ? RecordsInSight(WinWindowFromID(desktop, FID_CLIENT), 0) : std::nullopt;
+    return CascadePoint(cascade++, icons ? std::optional(icons->records) : std::nullopt);
 }
 
 } // namespace screen

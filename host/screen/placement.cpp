@@ -29,10 +29,13 @@ int Within(int at, int length, int room)
 
 } // namespace
 
-Point CascadePoint(int made)
+Point CascadePoint(int made, std::optional<Rect> clearOf)
 {
     int step = kCascadeStart + kCascadeStep * (made % kCascadeSteps);
-    return {step, step};
+    Point corner = {step, step};
+    if (clearOf && corner.x < clearOf->x + clearOf->cx && corner.y < clearOf->y + clearOf->cy)
+        corner.x = clearOf->x + clearOf->cx + kBesideGap;
+    return corner;
 }
 
 Rect FitOnScreen(Rect wanted, Size screen)

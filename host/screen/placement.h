@@ -3,12 +3,15 @@
 // it is moved so that a cascade keeps its steps.
 #pragma once
 
+#include <optional>
+
 #include "screen/geometry.h"
 
 namespace screen {
 
-// Where the `made`-th frame made (counting from 0) has its top left corner, before it is fitted.
-Point CascadePoint(int made);
+// Where the `made`-th frame made (counting from 0) has its top left corner, before it is fitted:
+// right of `clearOf` (the desktop's icons, on the screen) where the frame would cover it.
+Point CascadePoint(int made, std::optional<Rect> clearOf = std::nullopt);
 // `wanted` put wholly on the screen: a frame larger than the room right of and below its corner
 // is made smaller, though not below a size that still shows something (or below what it wants,
 // if that is less), and what is still too large is moved back towards the top left.

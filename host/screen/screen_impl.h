@@ -126,6 +126,11 @@ struct Screen::Impl {
     void TellModel(const Surface &surface);
     // The user opens record `index` of the container, or asks for its menu.
     void NoteOpenedFrom(HWND container, LONG index);
+    // Record `index` of the container and all of its records in sight, on the screen; nothing
+    // when none is in sight.
+    std::optional<OpenedFrom> RecordsInSight(HWND container, LONG index) const;
+    // Where the next frame that has no place of its own and was opened from no record goes.
+    Point NextCascadePoint();
 
     // ---- Input (pointer_input.cpp, key_input.cpp, control_keys.cpp) ----
     void OnPointer(const PointerEvent &event);

@@ -94,7 +94,8 @@ TEST_F(PlacesOnScreen, AFrameTheProgramPlacesShowsThereWhollyOnTheScreen)
          {100, height - 200, 400, 200}},
         {"past the right edge", {0, 300, 400, 50, 900, 0, 0, 0, 0}, {784, height - 350, 240, 300}},
         {"taller than the screen", {0, 2000, 400, 0, 10, 0, 0, 0, 0}, {10, 0, 400, height}},
-        {"as far off as a number goes", {0, 0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF - 1, 10, 0, 0, 0, 0},
+        {"as far off as a number goes",
+         {0, 0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF - 1, 10, 0, 0, 0, 0},
          {10, height - 160, 1014, 160}},
     };
     for (const auto &c : cases) {
@@ -189,6 +190,30 @@ TEST_F(PlacesOnScreen, AFrameOpenedFromARecordOpensBesideItAndTheRecordsInSight)
     // Another frame made afterwards, not opened from a record, cascades as before.
     HWND later = Frame("Later");
     EXPECT_EQ(Shown(later).x, screen::CascadePoint(0).x);
+}
+
+TEST_F(PlacesOnScreen, AFrameTheProgramOpensCascadesClearOfTheDesktopsIcons)
+{
+    HWND icons = 0;
+    HWND desktop = Frame("Desktop", &icons);
+    ASSERT_TRUE(win::host::SetContainerRecords(
+        icons, {{1, "Projects", "folder"}, {2, "Letters", "folder"}, {3, "Notes", "object"}}));
+    ASSERT_TRUE(WinSetWindowPos(desktop, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
+    ASSERT_TRUE(win::host::SetBottomWindow(desktop));
+    x.Settle();
+    Rect covered = {};
+    for (LONG index = 0; index < 3; ++index) {
+        auto record = Item(desktop, ItemKind::Record, index);
+        ASSERT_TRUE(record);
+        covered.cx = std::max(covered.cx, record->rect.x + record->rect.cx);
+        covered.cy = std::max(covered.cy, record->rect.y + record->rect.cy);
+    }
+    // Opened by a command, from no icon: each of the cascade's steps lies right of the icons.
+    for (const char *title : {"First", "Second"}) {
+        Rect shown = Shown(Frame(title));
+        EXPECT_GE(shown.x, covered.cx) << title << " covers the desktop's icons";
+        EXPECT_LT(shown.y, covered.cy) << title << " went below the icons instead";
+    }
 }
 
 TEST(WindowPlacement, AFrameOpensBesideItsIconWhereThereIsRoom)
