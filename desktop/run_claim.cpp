@@ -1,17 +1,12 @@
 #include "run_claim.h"
 
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "lock_file.h"
-
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 // The process the file names; empty while the holder has not yet written itself in.
 std::string HolderNamed(int fd)
@@ -31,18 +26,16 @@ std::string HolderNamed(int fd)
 std::optional<RunClaim> RunClaim::Take(const std::filesystem::path &directory, std::string &error)
 {
     std::filesystem::path file = directory / "run.lock";
-    int fd = OpenLockFile(file, error);
-    if (fd < 0) {
+    auto opened = LockFile::Open(file, error);
+    if (!opened) {
         error = "cannot show the desktop: " + error;
         return std::nullopt;
     }
-    RunClaim claim(fd);
-    int locked;
-    while ((locked = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (locked != 0) {
-        if (errno != EWOULDBLOCK) {
-            error = "cannot show the desktop: " + file.string() + ": " + std::strerror(errno);
+    int fd = opened->Fd();
+    RunClaim claim(std::move(*opened));
+    if (int failed = claim.file_.TryLock()) {
+        if (failed != EWOULDBLOCK) {
+            error = "cannot show the desktop: " + file.string() + ": " + std::strerror(failed);
             return std::nullopt;
         }
         std::string holder = HolderNamed(fd);
@@ -57,12 +50,6 @@ std::optional<RunClaim> RunClaim::Take(const std::filesystem::path &directory, s
         return std::nullopt;
     }
     return claim;
-}
-
-RunClaim::~RunClaim()
-{
-    if (fd_ >= 0)
-        close(fd_); // closing the file gives the claim back
 }
 
 } // namespace desktop

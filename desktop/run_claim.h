@@ -9,22 +9,21 @@
 #include <string>
 #include <utility>
 
-namespace desktop
-{
+#include "lock_file.h"
 
-class RunClaim
-{
+namespace desktop {
+
+class RunClaim {
   public:
     // Nothing, with `error` saying why (and which process shows the desktop), when the claim is
     // held already or cannot be made.
     static std::optional<RunClaim> Take(const std::filesystem::path &directory, std::string &error);
-    RunClaim(RunClaim &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    RunClaim(RunClaim &&) = default;
     RunClaim &operator=(RunClaim &&) = delete;
-    ~RunClaim();
 
   private:
-    explicit RunClaim(int fd) : fd_(fd) {}
-    int fd_;
+    explicit RunClaim(LockFile file) : file_(std::move(file)) {}
+    LockFile file_;
 };
 
 } // namespace desktop

@@ -1,18 +1,11 @@
 #include "write_lock.h"
 
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <thread>
 
-#include "lock_file.h"
-
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 constexpr auto kRetryInterval = std::chrono::milliseconds(10);
 
@@ -39,18 +32,16 @@ std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
     if (busy)
         *busy = false;
     std::filesystem::path file = directory / "desktop.lock";
-    int fd = OpenLockFile(file, error);
-    if (fd < 0) {
+    auto opened = LockFile::Open(file, error);
+    if (!opened) {
         error = "cannot lock the desktop: " + error;
         return std::nullopt;
     }
-    WriteLock lock(fd);
+    WriteLock lock(std::move(*opened));
     auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK) {
-            error = "cannot lock the desktop: " + file.string() + ": " + std::strerror(errno);
+    while (int failed = lock.file_.TryLock()) {
+        if (failed != EWOULDBLOCK) {
+            error = "cannot lock the desktop: " + file.string() + ": " + std::strerror(failed);
             return std::nullopt;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -62,12 +53,6 @@ std::optional<WriteLock> WriteLock::Take(const std::filesystem::path &directory,
         std::this_thread::sleep_for(kRetryInterval);
     }
     return lock;
-}
-
-WriteLock::~WriteLock()
-{
-    if (fd_ >= 0)
-        close(fd_); // closing the file gives the lock back
 }
 
 } // namespace desktop

@@ -9,11 +9,11 @@
 #include <string>
 #include <utility>
 
-namespace desktop
-{
+#include "lock_file.h"
 
-class WriteLock
-{
+namespace desktop {
+
+class WriteLock {
   public:
     // Waits up to `timeout` while another process holds the lock of the desktop in `directory`;
     // `busy`, when given, says whether it failed because another process held it all along.
@@ -23,13 +23,12 @@ class WriteLock
     // What Take says of a desktop that another process kept busy for `waited`.
     static std::string BusyError(const std::filesystem::path &directory,
                                  std::chrono::milliseconds waited);
-    WriteLock(WriteLock &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    WriteLock(WriteLock &&) = default;
     WriteLock &operator=(WriteLock &&) = delete;
-    ~WriteLock();
 
   private:
-    explicit WriteLock(int fd) : fd_(fd) {}
-    int fd_;
+    explicit WriteLock(LockFile file) : file_(std::move(file)) {}
+    LockFile file_;
 };
 
 } // namespace desktop
