@@ -37,6 +37,27 @@ bool MoveToListItem(HWND hwndList, LONG index);
 // elsewhere). Nothing is notified. False for a disabled list or a window that is no list.
 bool DropList(HWND hwndList, bool dropped);
 
+// ---- Entry fields ----
+
+struct EntryFieldInfo {
+    std::string text;
+    std::size_t anchor = 0, cursor = 0; // the selection runs from the anchor to the cursor
+    std::size_t limit = 0;
+    bool readOnly = false;
+    bool unreadable = false; // shown as asterisks
+    bool changed = false;    // by the user, since the text was set or EM_QUERYCHANGED asked
+};
+std::optional<EntryFieldInfo> QueryEntryField(HWND hwndEntry);
+// The user selects with the pointer from `anchor` to `cursor` (byte positions, equal for a
+// click that places the cursor): the selection becomes the primary one. False for a disabled
+// window or one that is no entry field.
+bool SelectEntryText(HWND hwndEntry, std::size_t anchor, std::size_t cursor);
+// A double-click at position `at`: the word there is selected, as SelectEntryText selects.
+bool SelectEntryWord(HWND hwndEntry, std::size_t at);
+// The middle button at position `at`: the primary selection's text goes there, as a paste.
+// False when nothing was pasted.
+bool PastePrimary(HWND hwndEntry, std::size_t at);
+
 // ---- Containers ----
 
 // A record of a container: an object's icon and title, with the identifier its owner gave it.
