@@ -208,6 +208,19 @@ WP_BEGIN_DECLS
 #define CN_ENTER 7
 #define CN_CONTEXTMENU 21
 
+/* Editing a record's title in place. CM_OPENEDIT: mp1 the record's identifier; an entry field
+ * opens over the record's title, holding it all selected, with the keyboard in it, and the owner
+ * receives WM_CONTROL (id, CN_BEGINEDIT) with a PCNREDITDATA; an owner that answers TRUE keeps
+ * the record from being edited. Answers TRUE when the field opened. CM_CLOSEEDIT: mp1 TRUE to
+ * keep what was typed, FALSE to drop it; the field closes and the owner receives CN_ENDEDIT with
+ * the text typed in pszText, or null when it was dropped. The record's title stays as it was:
+ * the owner decides, and sets the records anew. The field also closes, keeping what was typed,
+ * when it loses the keyboard, and when the records are set anew. */
+#define CM_OPENEDIT 0x0370
+#define CM_CLOSEEDIT 0x0371
+#define CN_BEGINEDIT 15
+#define CN_ENDEDIT 16
+
 /* ---- Virtual keys ---- */
 
 #define VK_BACKSPACE 0x05
@@ -289,6 +302,13 @@ typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
     ULONG fKey;        /* TRUE when the keyboard, not the mouse, asked */
     ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
+
+typedef struct _CNREDITDATA { /* CN_BEGINEDIT's and CN_ENDEDIT's mp2 */
+    ULONG cb;                 /* sizeof(CNREDITDATA) */
+    HWND hwndCnr;
+    ULONG ulRecordId;
+    PCSZ pszText; /* CN_BEGINEDIT: the title; CN_ENDEDIT: what was typed, null when dropped */
+} CNREDITDATA, *PCNREDITDATA;
 
 typedef struct _SWP { /* a window's place: WinQueryWindowPos */
     ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */

@@ -71,6 +71,10 @@ struct ContainerInfo {
     std::vector<ContainerRecord> records; // in order
     LONG selection = -1;                  // the selected record's index, or -1
     LONG top = 0; // a record of the top row shown: the container is scrolled that far
+    // The record whose title is being edited in place (CM_OPENEDIT), -1 when none, and the
+    // entry field it is edited in.
+    LONG editing = -1;
+    HWND editor = 0;
 };
 // The container's records from now on, none selected, scrolled to the top. False for a window
 // that is no container.
@@ -87,6 +91,8 @@ struct ContainerPart {
     std::size_t total = 0;
     LONG selection = -1;
     LONG top = 0; // as in ContainerInfo
+    LONG editing = -1;
+    HWND editor = 0;
 };
 std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first, std::size_t count);
 // Shows the record whose identifier is `recordId` in use, or no longer; the selection stays.
