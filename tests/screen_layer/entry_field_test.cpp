@@ -18,22 +18,14 @@ class EntryOnScreen : public ::testing::Test {
     {
         hab = WinInitialize(0);
         modules::DialogTemplate dialog;
-        auto item = [](USHORT id, const char *cls, ULONG style, SHORT y, SHORT cx) {
-            modules::DialogItem i;
-            i.id = id;
-            i.windowClass = cls;
-            i.style = style;
-            i.x = 10;
-            i.y = y;
-            i.cx = cx;
-            i.cy = 12;
-            return i;
-        };
-        dialog.items = {item(1, WC_FRAME, WS_VISIBLE, 0, 160),
-                        item(2, WC_ENTRYFIELD, WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 40, 140),
-                        item(3, WC_ENTRYFIELD, WS_VISIBLE | WS_TABSTOP | ES_MARGIN, 20, 40)};
-        dialog.items[0].cy = 60;
-        dialog.items[0].text = "Fields";
+        const ULONG field = WS_VISIBLE | WS_TABSTOP | ES_MARGIN;
+        dialog.items = {
+            {.id = 1, .windowClass = WC_FRAME, .style = WS_VISIBLE, .x = 10, .y = 0, .cx = 160,
+             .cy = 60, .text = "Fields", .controlData = {}},
+            {.id = 2, .windowClass = WC_ENTRYFIELD, .style = field, .x = 10, .y = 40, .cx = 140,
+             .cy = 12, .text = "", .controlData = {}},
+            {.id = 3, .windowClass = WC_ENTRYFIELD, .style = field, .x = 10, .y = 20, .cx = 40,
+             .cy = 12, .text = "", .controlData = {}}};
         frame = win::CreateDialog(HWND_DESKTOP, 0, WinDefDlgProc, dialog, nullptr);
         ASSERT_NE(frame, 0u);
         wide = WinWindowFromID(frame, 2);
