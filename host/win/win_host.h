@@ -45,7 +45,7 @@ struct EntryFieldInfo {
     std::size_t limit = 0;
     bool readOnly = false;
     bool unreadable = false; // shown as asterisks
-    bool changed = false;    // by the user, since the text was set or EM_QUERYCHANGED asked
+    bool changed = false;    // by the user, since EM_QUERYCHANGED last asked
 };
 std::optional<EntryFieldInfo> QueryEntryField(HWND hwndEntry);
 // The user selects with the pointer from `anchor` to `cursor` (byte positions, equal for a
