@@ -49,7 +49,10 @@ Rect EntryLayout::Selection() const
     return {from, area_.y, to - from, area_.cy};
 }
 
-Rect EntryLayout::Cursor() const { return {Origin() + XOf(cursor_), area_.y, 1, area_.cy}; }
+Rect EntryLayout::Cursor() const
+{
+    return {Origin() + XOf(cursor_), area_.y, 1, area_.cy};
+}
 
 std::size_t EntryLayout::PositionAt(int x) const
 {

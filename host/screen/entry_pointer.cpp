@@ -36,7 +36,8 @@ void Screen::Impl::PressInEntry(const PointerEvent &event, const DisplayItem &hi
     }
     if (event.button != kLeftButton)
         return;
-    bool twice = lastEntryClick.field == hit.hwnd && event.time - lastEntryClick.time <= kDoubleClickMs;
+    bool twice =
+        lastEntryClick.field == hit.hwnd && event.time - lastEntryClick.time <= kDoubleClickMs;
     if (twice) {
         lastEntryClick = {};
         win::host::SelectEntryWord(hit.hwnd, at);

@@ -145,9 +145,8 @@ bool host::SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> record
         return false;
     // A title being edited stays in its field while its record is there: the records are set
     // anew when another process changes the folder, which is no reason to lose the typing.
-    ULONG edited = container->info.editing >= 0
-                       ? container->info.records[container->info.editing].id
-                       : 0;
+    ULONG edited =
+        container->info.editing >= 0 ? container->info.records[container->info.editing].id : 0;
     HWND editor = container->info.editor;
     container->info = {std::move(records), -1, 0, -1, 0};
     if (editor) {

@@ -89,7 +89,8 @@ std::string OneLine(std::string_view text)
         }
         if (c.valid && (c.value == '\n' || c.value == '\r' || c.value == '\t'))
             line += ' ';
-        else if (c.valid && c.value >= 0x20 && c.value != 0x7F && !(c.value >= 0x80 && c.value < 0xA0))
+        else if (c.valid && c.value >= 0x20 && c.value != 0x7F &&
+                 !(c.value >= 0x80 && c.value < 0xA0))
             line += text.substr(at, c.length);
         at += c.length;
     }

@@ -286,8 +286,8 @@ std::optional<host::EntryFieldInfo> host::QueryEntryField(HWND hwnd)
     std::optional<Field> field = FieldOf(hwnd);
     if (!field)
         return std::nullopt;
-    return EntryFieldInfo{field->Text(), field->state->anchor, field->state->cursor,
-                          field->state->limit, field->ReadOnly(), field->Unreadable(),
+    return EntryFieldInfo{field->Text(),        field->state->anchor, field->state->cursor,
+                          field->state->limit,  field->ReadOnly(),    field->Unreadable(),
                           field->state->changed};
 }
 

@@ -85,8 +85,8 @@ std::string Driver::Impl::TypedText(XKeyEvent &event)
                                        static_cast<int>(buffer.size()), &keysym, &status);
         if (status == XBufferOverflow) {
             buffer.resize(static_cast<std::size_t>(length));
-            length = Xutf8LookupString(context->second, &event, buffer.data(), length, &keysym,
-                                       &status);
+            length =
+                Xutf8LookupString(context->second, &event, buffer.data(), length, &keysym, &status);
         }
         if (status == XLookupChars || status == XLookupBoth)
             return std::string(buffer.data(), static_cast<std::size_t>(length));

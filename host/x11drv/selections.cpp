@@ -66,8 +66,8 @@ void Driver::Impl::OnSelectionRequest(const XSelectionRequestEvent &request)
     reply.time = request.time;
     // Obsolete clients name no property: the target is the property then.
     Atom property = request.property != None ? request.property : request.target;
-    auto held = owned.find(request.selection == XA_PRIMARY ? Selection::Primary
-                                                            : Selection::Clipboard);
+    auto held =
+        owned.find(request.selection == XA_PRIMARY ? Selection::Primary : Selection::Clipboard);
     bool ours = held != owned.end() && request.owner == selectionWindow &&
                 (request.selection == XA_PRIMARY || request.selection == atoms.clipboard);
     if (ours && request.target == atoms.targets) {
@@ -76,8 +76,8 @@ void Driver::Impl::OnSelectionRequest(const XSelectionRequestEvent &request)
                         reinterpret_cast<unsigned char *>(targets), 3);
         reply.property = property;
     } else if (ours && (request.target == atoms.utf8String || request.target == XA_STRING)) {
-        std::string data = request.target == XA_STRING ? Latin1FromUtf8(held->second)
-                                                       : held->second;
+        std::string data =
+            request.target == XA_STRING ? Latin1FromUtf8(held->second) : held->second;
         XChangeProperty(display, request.requestor, property, request.target, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(data.data()),
                         static_cast<int>(data.size()));
@@ -126,8 +126,8 @@ std::optional<std::string> Driver::Impl::Convert(Atom selection, Atom target)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     // A paste is one line of a field: a text too large to come at once (INCR) is not taken.
-    if (XGetWindowProperty(display, selectionWindow, atoms.pasted, 0, 65536, True,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+    if (XGetWindowProperty(display, selectionWindow, atoms.pasted, 0, 65536, True, AnyPropertyType,
+                           &type, &format, &count, &after, &data) != Success)
         return std::nullopt;
     std::optional<std::string> text;
     if (data && format == 8 && (type == atoms.utf8String || type == XA_STRING) && after == 0)
