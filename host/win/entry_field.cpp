@@ -167,64 +167,76 @@ char ControlLetter(USHORT chr)
     return chr < 0x80 ? static_cast<char>(std::tolower(chr)) : 0;
 }
 
+// Ctrl with A, C, X or V; false for any other key.
+bool ControlKey(HWND hwnd, const Field &field, USHORT chr)
+{
+    switch (ControlLetter(chr)) {
+    case 'a':
+        Select(hwnd, field, 0, field.Text().size(), true);
+        return true;
+    case 'c':
+        Copy(field);
+        return true;
+    case 'x':
+        if (Copy(field))
+            Erase(hwnd, field);
+        return true;
+    case 'v':
+        Paste(hwnd, field, host::Selection::Clipboard);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The keys that edit rather than type: moves, Backspace, Delete, and Insert with Shift or Ctrl.
+bool EditingKey(HWND hwnd, const Field &field, USHORT vkey, bool shift, bool ctrl)
+{
+    if (Move(hwnd, field, vkey, shift, ctrl))
+        return true;
+    switch (vkey) {
+    case VK_BACKSPACE:
+        Delete(hwnd, field, false);
+        return true;
+    case VK_DELETE:
+        if (!shift)
+            Delete(hwnd, field, true);
+        else if (Copy(field)) // Shift+Delete cuts
+            Erase(hwnd, field);
+        return true;
+    case VK_INSERT:
+        if (shift)
+            Paste(hwnd, field, host::Selection::Clipboard);
+        else if (ctrl)
+            Copy(field);
+        return shift || ctrl;
+    default:
+        return false;
+    }
+}
+
+// A character the key typed goes before what its virtual key would do: the keypad with Num Lock
+// on types digits on the keys of Home, End and Delete.
 bool Char(HWND hwnd, const Field &field, MPARAM mp1, MPARAM mp2)
 {
     USHORT flags = CHARMSG_FS(mp1);
     USHORT chr = CHARMSG_CHR(mp2);
-    USHORT vkey = CHARMSG_VKEY(mp2);
     bool shift = flags & KC_SHIFT, ctrl = flags & KC_CTRL;
+    bool character = (flags & KC_CHAR) && !(flags & KC_ALT);
     if (flags & KC_KEYUP)
         return false;
-    if (flags & KC_VIRTUALKEY) {
-        if (Move(hwnd, field, vkey, shift, ctrl))
-            return true;
-        switch (vkey) {
-        case VK_BACKSPACE:
-            Delete(hwnd, field, false);
-            return true;
-        case VK_DELETE:
-            if (!shift)
-                Delete(hwnd, field, true);
-            else if (Copy(field)) // Shift+Delete cuts
-                Erase(hwnd, field);
-            return true;
-        case VK_INSERT:
-            if (shift)
-                Paste(hwnd, field, host::Selection::Clipboard);
-            else if (ctrl)
-                Copy(field);
-            return shift || ctrl;
-        default:
-            break;
-        }
-    }
-    if (!(flags & KC_CHAR) || (flags & KC_ALT))
-        return false;
-    if (ctrl) {
-        switch (ControlLetter(chr)) {
-        case 'a':
-            Select(hwnd, field, 0, field.Text().size(), true);
-            return true;
-        case 'c':
-            Copy(field);
-            return true;
-        case 'x':
-            if (Copy(field))
-                Erase(hwnd, field);
-            return true;
-        case 'v':
-            Paste(hwnd, field, host::Selection::Clipboard);
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (character && ctrl && ControlKey(hwnd, field, chr))
+        return true;
     std::string typed;
-    text::AppendUtf8(typed, chr);
-    if (field.ReadOnly() || OneLine(typed) != typed)
-        return false;
-    Replace(hwnd, field, typed);
-    return true;
+    if (character && !ctrl)
+        text::AppendUtf8(typed, chr);
+    if (!typed.empty() && OneLine(typed) == typed) {
+        if (field.ReadOnly())
+            return false;
+        Replace(hwnd, field, typed);
+        return true;
+    }
+    return (flags & KC_VIRTUALKEY) && EditingKey(hwnd, field, CHARMSG_VKEY(mp2), shift, ctrl);
 }
 
 } // namespace

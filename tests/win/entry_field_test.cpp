@@ -107,6 +107,9 @@ TEST_F(EntryField, KeysEditTheTextCharacterByCharacter)
         {"Ctrl+A selects everything", "abc", 1, 1, {Ctrl('a')}, "", "abc", "abc", 3},
         {"control characters are not typed", "ab", kAll, kAll, {}, "\t\x01", "ab", "", 2},
         {"a position inside a character is its start", "€", 2, 2, {}, "x", "x€", "", 1},
+        // The keypad with Num Lock on: the key of Home types its digit.
+        {"a keypad digit", "ab", 1, 1, {{VK_HOME, '7', 0}}, "", "a7b", "", 2},
+        {"the keypad's point", "ab", kAll, kAll, {{VK_DELETE, '.', 0}}, "", "ab.", "", 3},
     };
     for (const Case &row : cases) {
         Set(row.before, row.anchor, row.cursor);
