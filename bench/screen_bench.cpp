@@ -39,8 +39,8 @@ void KeyPressInFolder(benchmark::State &state, bool writeLists)
         LONG vkey = VK_RIGHT;
         for (auto _ : state) {
             // Right and Left in turn: the selection moves between the first two objects.
-            shown.Key({vkey, true, false, 0});
-            shown.Key({vkey, false, false, 0});
+            shown.Key({vkey, true, false, 0, {}});
+            shown.Key({vkey, false, false, 0, {}});
             shown.ProcessEvents();
             vkey = vkey == VK_RIGHT ? VK_LEFT : VK_RIGHT;
         }

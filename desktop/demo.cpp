@@ -118,23 +118,35 @@ class Tour {
         return error.empty() || Expect(false, "a picture: " + error);
     }
 
-    // On a screen: the "Folder" pages of the object's notebook, and its key list dropped down.
-    bool ShowFolderPages(const std::string &title)
+    // The object's settings notebook, opened from its folder's window as a user opens it, kept
+    // open with its object; its frame (0 when it did not open), notebook and pages.
+    struct OpenedNotebook {
+        HWND frame = 0, notebook = 0;
+        std::vector<win::host::NotebookPage> pages;
+    };
+    OpenedNotebook OpenNotebook(const std::string &title)
     {
-        if (!screen_)
-            return true;
         std::string error;
         auto record = shell::FindObject(title);
         WPObject *obj = record ? session_.Object(*record, error) : nullptr;
         HWND container = obj ? ActivateFolder(session_, record->folder) : 0;
         HWND frame = container ? OpenObject(session_, obj, container, OPEN_SETTINGS, {}) : 0;
+        if (frame)
+            session_.KeepWhileOpen(obj, frame);
         HWND notebook = NotebookOf(frame);
-        auto pages = NotebookPages(notebook);
+        return {frame, notebook, NotebookPages(notebook)};
+    }
+
+    // On a screen: the "Folder" pages of the object's notebook, and its key list dropped down.
+    bool ShowFolderPages(const std::string &title)
+    {
+        if (!screen_)
+            return true;
+        auto [frame, notebook, pages] = OpenNotebook(title);
         auto folder = FindTab(pages, "Folder");
         if (!Expect(folder && *folder + 1 < pages.size(),
                     "the notebook of " + text::Quoted(title) + " shows its \"Folder\" pages"))
             return false;
-        session_.KeepWhileOpen(obj, frame);
         std::cout << "\nThe settings notebook of " << text::Quoted(title)
                   << " on the screen: the \"Folder\" tab and its second page.\n";
         TurnToPage(notebook, pages[*folder].id);
@@ -149,6 +161,61 @@ class Tour {
                 Picture("key-list");
                 win::host::DropList(child, false);
             }
+        WinSendMsg(frame, WM_CLOSE, 0, 0);
+        return true;
+    }
+
+    // On a screen: the object's title edited in place over its icon, as F2 opens it, with
+    // `typed` typed over the title; then the rename done by the command.
+    bool ShowRename(const std::string &title, const std::string &typed)
+    {
+        if (!screen_)
+            return true;
+        auto record = shell::FindObject(title);
+        HWND container = record ? ActivateFolder(session_, record->folder) : 0;
+        auto shown = win::host::QueryContainer(container);
+        LONG index = -1;
+        for (std::size_t i = 0; shown && i < shown->records.size(); ++i)
+            if (shown->records[i].title == title)
+                index = static_cast<LONG>(i);
+        if (!Expect(index >= 0 && win::host::SelectRecord(container, index) &&
+                        WinSendMsg(container, CM_OPENEDIT,
+                                   MPFROMLONG(shown->records[index].id), 0),
+                    "the title of " + text::Quoted(title) + " opens for editing"))
+            return false;
+        std::cout << "\nF2 on " << text::Quoted(title) << " and a new title typed over it.\n";
+        TypeInto(win::host::QueryContainer(container)->editor, typed);
+        screen_->Show();
+        Picture("rename");
+        WinSendMsg(container, CM_CLOSEEDIT, MPFROMLONG(FALSE), 0);
+        return Run({"rename", title, typed});
+    }
+
+    // On a screen: the Program page of the object's notebook being typed into.
+    bool ShowProgramPage(const std::string &title, const std::string &parameters)
+    {
+        if (!screen_)
+            return true;
+        auto [frame, notebook, pages] = OpenNotebook(title);
+        auto program = FindTab(pages, "Program");
+        if (!Expect(program.has_value(),
+                    "the notebook of " + text::Quoted(title) + " shows its \"Program\" page"))
+            return false;
+        HWND page = TurnToPage(notebook, pages[*program].id);
+        // The fields from the top down: the program, its parameters, its directory.
+        std::vector<std::pair<LONG, HWND>> fields;
+        for (HWND child : win::host::QueryChildren(page))
+            if (auto info = win::host::QueryWindowInfo(child); info->className == WC_ENTRYFIELD)
+                fields.emplace_back(-info->y, child);
+        std::sort(fields.begin(), fields.end());
+        if (!Expect(fields.size() == 3, "the page has its three fields"))
+            return false;
+        std::cout << "\nThe \"Program\" page of " << text::Quoted(title)
+                  << " with parameters being typed.\n";
+        WinSetFocus(HWND_DESKTOP, fields[1].second);
+        TypeInto(fields[1].second, parameters);
+        screen_->Show();
+        Picture("program-page");
         WinSendMsg(frame, WM_CLOSE, 0, 0);
         return true;
     }
@@ -187,6 +254,13 @@ class Tour {
     const std::string &Directory() const { return directory_; }
 
   private:
+    // As the keyboard types it: one WM_CHAR for each character of the (ASCII) text.
+    static void TypeInto(HWND field, const std::string &text)
+    {
+        for (unsigned char c : text)
+            WinSendMsg(field, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT(c, 0));
+    }
+
     static std::optional<std::string> Spawn(const std::vector<std::string> &words)
     {
         int fds[2];
@@ -305,7 +379,16 @@ bool Tell(Tour &tour)
     auto withShift = tour.RunProcess({"open", "Clock", "--hold", "Shift"});
     if (!withShift || !tour.Expect(withShift->find("Closed: nothing") != std::string::npos, stayed))
         return false;
-    return true;
+    if (!tour.OnScreen())
+        return true;
+
+    tour.Step("Typing on the screen",
+              "On the screen an object's title is edited in place (F2, or Rename in its menu), "
+              "and the fields of its settings pages are typed into; both are checked as the "
+              "rename and set commands check them.");
+    tour.Reset();
+    return tour.ShowRename("Editor", "Text editor") &&
+           tour.ShowProgramPage("Clock", " --verbose");
 }
 
 } // namespace

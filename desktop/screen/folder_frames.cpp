@@ -37,6 +37,16 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             g_screen->RecordMenu(hwnd, notify->ulRecordId);
         return 0;
     }
+    const bool edit = msg == WM_CONTROL && SHORT1FROMMP(mp1) == FID_CLIENT &&
+                      (code == CN_BEGINEDIT || code == CN_ENDEDIT);
+    auto *titleEdit = edit ? static_cast<PCNREDITDATA>(PVOIDFROMMP(mp2)) : nullptr;
+    if (g_screen && titleEdit && titleEdit->hwndCnr == WinWindowFromID(hwnd, FID_CLIENT)) {
+        if (code == CN_BEGINEDIT) // TRUE refuses the edit
+            return MRFROMLONG(!g_screen->TitleEditBegins(hwnd, titleEdit->ulRecordId));
+        if (titleEdit->pszText)
+            g_screen->TitleEdited(hwnd, titleEdit->ulRecordId, titleEdit->pszText);
+        return 0;
+    }
     if (g_screen && msg == WM_COMMAND && SHORT1FROMMP(mp2) == CMDSRC_MENU) {
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));
         return 0;

@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "base/printable_text.h"
+#include "commands/command_support.h"
+#include "notebook_view.h"
+#include "shell/shell_host.h"
 #include "win/win.h"
 #include "win/win_host.h"
 #include "wptessik_access.h"
@@ -49,7 +52,8 @@ bool OpenNotebooks::IsOpenFor(WPObject *obj) const
 bool OpenNotebooks::Changed(const Notebook &notebook) const
 {
     auto now = QueryFolderClose(notebook.obj);
-    return now && notebook.flagsAtOpen && *now != *notebook.flagsAtOpen;
+    return (now && notebook.flagsAtOpen && *now != *notebook.flagsAtOpen) ||
+           shell::QueryTypedSettings(NotebookOf(notebook.frame)).Any();
 }
 
 bool OpenNotebooks::HoldClose(HWND frame)
@@ -57,20 +61,52 @@ bool OpenNotebooks::HoldClose(HWND frame)
     auto it = std::find_if(notebooks_.begin(), notebooks_.end(),
                            [&](const Notebook &notebook) { return notebook.frame == frame; });
     // Without a timer a busy desktop could never be tried again: the notebook closes, and
-    // SaveClosed waits for the desktop as before.
-    if (it == notebooks_.end() || timerFd_ < 0 || !Changed(*it))
+    // SaveClosed waits for the desktop as before. What was typed is in the notebook's fields,
+    // which stay until it is checked.
+    if (it == notebooks_.end() || !Changed(*it))
+        return false;
+    if (timerFd_ < 0 && !shell::QueryTypedSettings(NotebookOf(frame)).Any())
         return false;
     it->closing = true;
     return true;
 }
 
+// The program page's fields as a setup string, as the set command takes them.
+std::string ProgramSetup(const shell::TypedSettings &typed)
+{
+    std::string setup;
+    for (const auto &[key, value] : {std::pair{"EXENAME", &typed.program},
+                                     std::pair{"PARAMETERS", &typed.parameters},
+                                     std::pair{"STARTUPDIR", &typed.startupDir}})
+        if (*value)
+            setup += std::string(key) + "=" + **value + ";";
+    return setup;
+}
+
+// Why what was typed cannot be had, as the rename and set commands would say.
+std::optional<Refusal> TypedRefusal(Session &session, WPObject *obj,
+                                    const shell::TypedSettings &typed)
+{
+    shell::ObjectId id = shell::IdOf(obj);
+    if (typed.title)
+        if (auto refused = NameRefusal(session, *typed.title, id))
+            return refused;
+    std::string setup = ProgramSetup(typed);
+    if (setup.empty())
+        return std::nullopt;
+    auto *self = reinterpret_cast<SOMObject *>(obj);
+    return SetupRefusal(session, SOMObject_somGetClass(self), setup, id);
+}
+
 // Under the write lock: the object read again as the store holds it now, with the bits the user
-// changed taken from `now`. An object deleted meanwhile is saved into no other.
-OpenNotebooks::Attempt OpenNotebooks::Save(Session &session, Notebook &notebook, ULONG now,
-                                           bool finally)
+// changed and what the user typed taken over it. An object deleted meanwhile is saved into no
+// other.
+OpenNotebooks::Attempt OpenNotebooks::Save(Session &session, Notebook &notebook, bool finally)
 {
     WPObject *obj = notebook.obj;
-    const ULONG changed = now ^ *notebook.flagsAtOpen;
+    std::optional<ULONG> now = QueryFolderClose(obj);
+    const ULONG changed = now && notebook.flagsAtOpen ? *now ^ *notebook.flagsAtOpen : 0;
+    const shell::TypedSettings typed = shell::QueryTypedSettings(NotebookOf(notebook.frame));
     const std::string title = WPObject_wpQueryTitle(obj);
     const auto clock = std::chrono::steady_clock::now();
     const std::chrono::milliseconds patience = session.Options().wait;
@@ -88,14 +124,27 @@ OpenNotebooks::Attempt OpenNotebooks::Save(Session &session, Notebook &notebook,
         return {true, std::nullopt};
     if (!lock && busy)
         error = WriteLock::BusyError(session.Options().directory, patience);
+    const std::string cannot = "cannot save " + text::Quoted(title) + ": ";
     if (!lock)
-        return {false, "cannot save " + text::Quoted(title) + ": " + error};
-    auto flags = shell::RereadObject(obj, &error) ? QueryFolderClose(obj) : std::nullopt;
-    if (!flags)
-        return {false, "cannot save " + text::Quoted(title) + ": " + error};
-    SetFolderClose(obj, (*flags & ~changed) | (now & changed));
+        return {false, cannot + error};
+    if (auto refused = TypedRefusal(session, obj, typed))
+        return {false, cannot + refused->message, true};
+    if (!shell::RereadObject(obj, &error))
+        return {false, cannot + error};
+    if (changed) {
+        auto flags = QueryFolderClose(obj);
+        if (!flags)
+            return {false, cannot + "it is no longer an object of its class"};
+        SetFolderClose(obj, (*flags & ~changed) | (*now & changed));
+    }
+    std::string setup = ProgramSetup(typed);
+    std::string newTitle = typed.title.value_or(std::string());
+    if (typed.title && !WPObject_wpSetTitle(obj, newTitle.data()))
+        return {false, cannot + "the title " + text::Quoted(newTitle) + " was refused"};
+    if (!setup.empty() && !WPObject_wpSetup(obj, setup.data()))
+        return {false, cannot + "the object refused " + text::Quoted(setup)};
     if (!shell::SaveObject(obj, &error))
-        return {false, "cannot save " + text::Quoted(title) + ": " + error};
+        return {false, cannot + error};
     return {};
 }
 
@@ -116,7 +165,15 @@ OpenNotebooks::Saved OpenNotebooks::SaveClosed(Session &session, bool finally)
         // is right after: a notebook that closed without waiting for its save waits for the
         // desktop here, as long as --wait allows.
         if (Changed(*it)) {
-            Attempt attempt = Save(session, *it, *QueryFolderClose(it->obj), finally || !open);
+            Attempt attempt = Save(session, *it, finally || !open);
+            if (attempt.refused && open && !finally) {
+                // The notebook stays with what was typed, for the user to put right.
+                it->closing = false;
+                it->giveUpAt.reset();
+                saved.refused.push_back({it->frame, *attempt.error});
+                ++it;
+                continue;
+            }
             if (attempt.busy) {
                 auto info = win::host::QueryWindowInfo(it->frame);
                 if (info && !info->text.ends_with(kWaitingTitle)) {

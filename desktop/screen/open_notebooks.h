@@ -1,6 +1,8 @@
 // The settings notebooks open on the screen. Their pages change the live object as the user
-// clicks; closing a notebook saves what the user changed in it over what the store holds by
-// then, so that a change another process made meanwhile is kept.
+// clicks, and keep what the user types in their fields; closing a notebook saves what the user
+// changed in it over what the store holds by then, so that a change another process made
+// meanwhile is kept. What was typed is checked as the rename and set commands check it: a
+// notebook whose text is refused stays open with the text as typed, and says why.
 //
 // The event loop never waits for the desktop's write lock: a notebook closed while another
 // process writes stays open, its title saying that it is not saved yet, and the save is tried
@@ -37,8 +39,14 @@ class OpenNotebooks {
         std::string title;
         std::string error;
     };
+    // A notebook that stays open because what was typed in it was refused, and why.
+    struct Refused {
+        HWND frame = 0;
+        std::string error;
+    };
     struct Saved {
         std::vector<Unsaved> unsaved;
+        std::vector<Refused> refused;
         bool windowsChanged = false; // a notebook closed, or says that it waits
     };
     // Saves the object of each notebook that has closed or asked to close since, and closes it;
@@ -60,8 +68,9 @@ class OpenNotebooks {
     struct Attempt {
         bool busy = false;
         std::optional<std::string> error;
+        bool refused = false; // the error says why what was typed cannot be had
     };
-    static Attempt Save(Session &session, Notebook &notebook, ULONG now, bool finally);
+    static Attempt Save(Session &session, Notebook &notebook, bool finally);
     bool Changed(const Notebook &notebook) const;
     void RetryWhile(bool pending);
 

@@ -116,8 +116,10 @@ bool ScreenSession::SaveNotebooks(bool finally)
         Report(0, error);
         unsaved_.push_back(title);
     }
-    // A message box tells of each unsaved one.
-    return saved.windowsChanged || !saved.unsaved.empty();
+    for (const auto &[frame, error] : saved.refused)
+        Report(frame, error);
+    // A message box tells of each unsaved one, and of each refusal.
+    return saved.windowsChanged || !saved.unsaved.empty() || !saved.refused.empty();
 }
 
 bool ScreenSession::CloseAsked(HWND frame)
@@ -148,8 +150,8 @@ void ScreenSession::RecordMenu(HWND frame, ULONG recordId)
     std::vector<win::host::MenuItem> open{{kOpenSettings, "Settings", {}}};
     if (entry->icon == "program")
         open.push_back({kOpenProgram, "Program", {}});
-    if (win::host::PopupMenu(frame, {{0, "Open", open}}))
-        menu_ = AskedMenu{frame, *entry};
+    if (win::host::PopupMenu(frame, {{0, "Open", open}, {kRename, "Rename", {}}}))
+        menu_ = AskedMenu{frame, *entry, recordId};
 }
 
 void ScreenSession::MenuPicked(HWND frame, USHORT command)
@@ -157,7 +159,10 @@ void ScreenSession::MenuPicked(HWND frame, USHORT command)
     if (!menu_ || menu_->frame != frame)
         return;
     FolderEntry entry = std::move(menu_->entry);
+    ULONG recordId = menu_->recordId;
     menu_.reset();
+    if (command == kRename)
+        WinSendMsg(WinWindowFromID(frame, FID_CLIENT), CM_OPENEDIT, MPFROMLONG(recordId), 0);
     if (command == kOpenSettings || command == kOpenProgram)
         OpenEntry(frame, entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
 }

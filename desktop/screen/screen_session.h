@@ -25,7 +25,7 @@
 namespace desktop::screen {
 
 // Menu items of an object's pop-up menu.
-enum MenuCommand : USHORT { kOpenSettings = 1, kOpenProgram = 2 };
+enum MenuCommand : USHORT { kOpenSettings = 1, kOpenProgram = 2, kRename = 8 };
 
 class ScreenSession {
   public:
@@ -67,6 +67,11 @@ class ScreenSession {
     void RecordEntered(HWND frame, ULONG recordId);
     void RecordMenu(HWND frame, ULONG recordId);
     void MenuPicked(HWND frame, USHORT command);
+    // A record's title is to be edited in place: whether it may be (an object's; a folder is
+    // not renamed here). What was typed in it is checked and stored as `rename` does it; what
+    // is refused is said in a message box (record_rename.cpp).
+    bool TitleEditBegins(HWND frame, ULONG recordId) const;
+    void TitleEdited(HWND frame, ULONG recordId, const std::string &title);
     // The user asks to close the frame, or the class asks to close a folder while an object
     // opens: whether it stays open for now. A notebook whose changes are being saved stays until
     // they are; while an object opens, a close waits for the open, and the folder closes only
@@ -95,6 +100,7 @@ class ScreenSession {
     struct AskedMenu {
         HWND frame = 0;
         FolderEntry entry;
+        ULONG recordId = 0;
     };
     std::optional<AskedMenu> menu_;
     std::vector<std::string> unsaved_;

@@ -52,6 +52,11 @@ class Backend final : public screen::Backend {
     void Activate(HWND frame) override { keyboard_ = frame; }
     void Clicked(HWND frame, unsigned long) override { keyboard_ = frame; }
     screen::Point ToScreen(HWND hwnd, screen::Point at) const override;
+    void SetSelectionText(win::host::Selection which, const std::string &utf8) override
+    {
+        selections_[which] = utf8;
+    }
+    std::string SelectionText(win::host::Selection which) override { return selections_[which]; }
     int EventFd() const override { return -1; }
     void DeliverEvents(screen::Screen &) override {}
     bool RoundTrip() override { return false; }
@@ -69,6 +74,7 @@ class Backend final : public screen::Backend {
     std::map<HWND, Window> windows_;
     std::vector<HWND> stacking_; // top first
     HWND keyboard_ = 0;
+    std::map<win::host::Selection, std::string> selections_; // kept in memory, as nowhere else
 };
 
 } // namespace headless

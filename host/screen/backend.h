@@ -9,6 +9,7 @@
 
 #include "base/types.h"
 #include "screen/geometry.h"
+#include "win/clipboard.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -61,6 +62,13 @@ class Backend {
     virtual void Clicked(HWND frame, unsigned long time) = 0;
     // A point of a window on the screen.
     virtual Point ToScreen(HWND hwnd, Point at) const = 0;
+
+    // The window system's clipboard and primary selection, which its other programs share: what
+    // is set here they paste, and what they copied is read here. Reading from another program
+    // waits for it a bounded while, answering the requests that come meanwhile; a program that
+    // does not answer gives nothing.
+    virtual void SetSelectionText(win::host::Selection which, const std::string &utf8) = 0;
+    virtual std::string SelectionText(win::host::Selection which) = 0;
 
     // The descriptor that becomes readable when input comes, -1 when none does.
     virtual int EventFd() const = 0;

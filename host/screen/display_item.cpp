@@ -7,7 +7,7 @@
 namespace screen {
 namespace {
 
-constexpr std::array<std::pair<ItemKind, std::string_view>, 23> kNames = {{
+constexpr std::array<std::pair<ItemKind, std::string_view>, 26> kNames = {{
     {ItemKind::Frame, "frame"},       {ItemKind::TitleBar, "titlebar"},
     {ItemKind::Close, "close"},       {ItemKind::Client, "client"},
     {ItemKind::Container, "container"}, {ItemKind::Record, "record"},
@@ -20,7 +20,8 @@ constexpr std::array<std::pair<ItemKind, std::string_view>, 23> kNames = {{
     {ItemKind::Arrow, "arrow"},       {ItemKind::StatusLine, "statusline"},
     {ItemKind::Page, "page"},         {ItemKind::Menu, "menu"},
     {ItemKind::MenuItem, "menuitem"}, {ItemKind::List, "list"},
-    {ItemKind::ListItem, "listitem"},
+    {ItemKind::ListItem, "listitem"}, {ItemKind::EntryField, "entryfield"},
+    {ItemKind::EntrySelection, "entryselection"}, {ItemKind::Cursor, "cursor"},
 }};
 
 std::string OneLine(std::string text)

@@ -39,6 +39,11 @@ enum class ItemKind {
     MenuItem,   // index in its column, level; id: the item's id; kOpen, kSubmenu
     List,       // a dropped list's pop-up
     ListItem,   // index in the list; kSelected
+    // An entry field's box and the text it shows; level: where the text's first character
+    // starts, in the window (left of the box while the text is scrolled).
+    EntryField,
+    EntrySelection, // the selected part of an entry field's text; text and level as its field's
+    Cursor,         // where typing goes in the entry field that has the keyboard
 };
 
 // The bits of DisplayItem::state.

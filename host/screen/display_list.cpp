@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/display_text.h"
+#include "screen/entry_layout.h"
 #include "screen/keyboard_window.h"
 #include "screen/layout_sizes.h"
 #include "screen/message_box_layout.h"
@@ -202,6 +203,8 @@ class Builder {
             } else {
                 Add(ItemKind::Button, info.hwnd, rect, disabled | focused, text);
             }
+        } else if (info.className == WC_ENTRYFIELD) {
+            EntryField(info, rect, disabled | focused);
         } else if (info.className == WC_COMBOBOX) {
             // The template's height includes the dropped list; the box is one line.
             auto list = win::host::QueryList(info.hwnd);
@@ -212,6 +215,22 @@ class Builder {
             Add(ItemKind::Client, info.hwnd, rect, disabled, text);
             Controls(info, rect);
         }
+    }
+
+    // One line high, whatever the template says, as a drop-down's box is.
+    void EntryField(const WindowInfo &info, const Rect &rect, unsigned state)
+    {
+        auto field = win::host::QueryEntryField(info.hwnd);
+        if (!field)
+            return;
+        Rect box = {rect.x, rect.y, rect.cx, std::min(rect.cy, sizes_.dropDown)};
+        EntryLayout layout(*field, box, m_);
+        Add(ItemKind::EntryField, info.hwnd, box, state, layout.Shown()).level = layout.Origin();
+        if (Rect selected = layout.Selection(); selected.cx > 0)
+            Add(ItemKind::EntrySelection, info.hwnd, selected, state, layout.Shown()).level =
+                layout.Origin();
+        if (state & kFocused)
+            Add(ItemKind::Cursor, info.hwnd, layout.Cursor(), state);
     }
 
     void Container(const WindowInfo &info, const Rect &rect)
@@ -241,13 +260,29 @@ class Builder {
         }
         // The records read begin with the first shown.
         LONG selected = records->selection - grid.FirstShown();
-        if (selected >= 0 && static_cast<std::size_t>(selected) < records->records.size())
+        if (records->editing >= grid.FirstShown() && records->editing < grid.EndShown())
+            TitleEditor(records->editor, rect, grid.Cell(records->editing));
+        else if (selected >= 0 && static_cast<std::size_t>(selected) < records->records.size())
             RecordLabel(info.hwnd, rect, grid, records->records[static_cast<std::size_t>(selected)],
                         records->selection);
         if (grid.HasScrollBar()) {
             Add(ItemKind::ScrollBar, info.hwnd, grid.Trough());
             Add(ItemKind::Thumb, info.hwnd, grid.Thumb()).index = grid.TopRow();
         }
+    }
+
+    // The entry field a record's title is edited in lies over the title, two cells wide where
+    // the container has room.
+    void TitleEditor(HWND editor, const Rect &area, const Rect &cell)
+    {
+        auto info = win::host::QueryWindowInfo(editor);
+        if (!info)
+            return;
+        int width = std::min(2 * cell.cx, area.cx - 2);
+        int x = std::clamp(cell.x + (cell.cx - width) / 2, area.x + 1, area.x + area.cx - 1 - width);
+        EntryField(*info,
+                   {x, cell.y + kRecordTitleTop, width, sizes_.dropDown},
+                   win::host::QueryFocusWindow() == editor ? kFocused : 0);
     }
 
     // The selected record's title, when its cell cuts it, shows whole: wrapped below the icon

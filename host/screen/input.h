@@ -3,6 +3,8 @@
 // headless backend's user calls them directly.
 #pragma once
 
+#include <string>
+
 #include "base/types.h"
 
 namespace screen {
@@ -22,6 +24,7 @@ struct PointerEvent {
 };
 
 inline constexpr unsigned kLeftButton = 1;
+inline constexpr unsigned kMiddleButton = 2;
 inline constexpr unsigned kRightButton = 3;
 
 struct KeyEvent {
@@ -32,6 +35,10 @@ struct KeyEvent {
     // The physical key, so that two keys of one virtual key (both Shift keys) are told apart;
     // 0: the virtual key is its only key.
     unsigned code = 0;
+    // What the press typed, in UTF-8, as the keyboard map (and an input method, where one
+    // composes characters) gives it: empty for a key that types nothing or one that only began a
+    // composition, several characters when a composition ends.
+    std::string text;
 };
 
 // A key of the keyboard and whether it is down now, to bring the key state in line.

@@ -3,6 +3,7 @@
 // toggle bit, though it does move on through a list, a menu or the controls of a dialog.
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "screen/keyboard_window.h"
 #include "screen/notebook_keys.h"
 #include "screen/screen_impl.h"
@@ -90,7 +91,9 @@ void Screen::Impl::OnKey(const KeyEvent &event)
     bool repeat = !keysDown.insert(code).second || event.repeat;
     if (!repeat && vkey && ++virtualDown[vkey] == 1)
         win::host::PressKey(vkey);
-    if (repeat && !Moves(vkey))
+    // A key held in an entry field types again, as a key held anywhere moves again.
+    bool typing = IsEntryField(KeyboardWindow()) && !AnyPopup();
+    if (repeat && !Moves(vkey) && !typing)
         return;
 
     if (FrameKey(vkey))
@@ -110,6 +113,8 @@ void Screen::Impl::OnKey(const KeyEvent &event)
         return;
     }
     HWND keyboard = KeyboardWindow();
+    if (typing && (TypeInto(keyboard, event, repeat) || RecordEditKey(keyboard, vkey)))
+        return;
     auto info = win::host::QueryWindowInfo(keyboard);
     if (info && info->className == WC_CONTAINER) {
         ContainerKey(keyboard, vkey, repeat);
@@ -118,6 +123,32 @@ void Screen::Impl::OnKey(const KeyEvent &event)
     if (HWND notebook = NotebookOf(keyboard); notebook && NotebookKey(notebook, keyboard, vkey))
         return;
     ControlKey(keyboard, vkey, repeat);
+}
+
+// The key as WM_CHAR to the entry field: one message for the key and its first character, one
+// for each further character a composition gave. Whether the field used the key.
+bool Screen::Impl::TypeInto(HWND field, const KeyEvent &event, bool repeat)
+{
+    USHORT flags = (event.vkey ? KC_VIRTUALKEY : 0) | (repeat ? KC_PREVDOWN : 0) |
+                   (virtualDown[VK_SHIFT] > 0 ? KC_SHIFT : 0) |
+                   (virtualDown[VK_CTRL] > 0 ? KC_CTRL : 0) | (virtualDown[VK_ALT] > 0 ? KC_ALT : 0);
+    USHORT vkey = static_cast<USHORT>(event.vkey);
+    bool used = false;
+    std::string_view text = event.text;
+    do {
+        text::CodePoint c = text::DecodeUtf8(text);
+        // Characters beyond the first plane do not fit the message and are not typed.
+        bool typed = !text.empty() && c.valid && c.value <= 0xFFFF;
+        USHORT chr = typed ? static_cast<USHORT>(c.value) : 0;
+        if (typed || vkey)
+            used |= WinSendMsg(field, WM_CHAR,
+                               MPFROMSH2CH(flags | (typed ? KC_CHAR : 0), 1, event.code & 0xFF),
+                               MPFROM2SHORT(chr, vkey)) != 0;
+        text.remove_prefix(std::min(text.size(), c.length));
+        flags &= ~KC_VIRTUALKEY;
+        vkey = 0;
+    } while (!text.empty());
+    return used;
 }
 
 // Keys for the windows themselves, wherever the keyboard is: Alt+F4 closes the active window (a
@@ -168,7 +199,7 @@ void Screen::Impl::SwitchWindow(bool backwards)
 // On a folder window's records: the arrow keys move the selection through the rows and columns
 // as they are drawn, Home, End, Page Up and Page Down further, and the container scrolls to keep
 // the selection in sight; Enter opens the selected record, Shift+F10 or the menu key asks for its
-// menu, with its first item reached.
+// menu, with its first item reached; F2 edits its title in place.
 void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
 {
     auto records = win::host::QueryContainerPart(container, 0, 0);
@@ -196,6 +227,8 @@ void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
     NoteOpenedFrom(container, index);
     if (IsEnter(vkey)) {
         win::host::EnterRecord(container, index, true);
+    } else if (vkey == VK_F2) {
+        EditRecord(container, index);
     } else if (vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0)) {
         if (auto shown = GridOf(container)) { // the menu opens at the record
             Rect at = shown->Cell(index);

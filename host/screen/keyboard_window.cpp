@@ -16,4 +16,10 @@ HWND KeyboardWindow()
     return focus;
 }
 
+bool IsEntryField(HWND hwnd)
+{
+    auto info = win::host::QueryWindowInfo(hwnd);
+    return info && info->className == WC_ENTRYFIELD;
+}
+
 } // namespace screen

@@ -8,5 +8,7 @@
 namespace screen {
 
 HWND KeyboardWindow();
+// Whether the window is an entry field, which takes the keys as typing.
+bool IsEntryField(HWND hwnd);
 
 } // namespace screen

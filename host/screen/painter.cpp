@@ -134,6 +134,19 @@ class Painter {
             Fill(r, kWhite);
             Outline(r, kBlack);
             break;
+        case ItemKind::EntryField:
+            Fill(r, kWhite);
+            Outline(r, kDark);
+            TextAt(item.text, item.level,
+                   {r.x + kTextIndent, r.y + 2, r.cx - 2 * kTextIndent, r.cy - 4}, text);
+            break;
+        case ItemKind::EntrySelection:
+            Fill(r, kHighlight);
+            TextAt(item.text, item.level, r, kWhite);
+            break;
+        case ItemKind::Cursor:
+            Fill(r, kBlack);
+            break;
         case ItemKind::ListItem: {
             bool selected = item.state & kSelected;
             Fill(r, selected ? kHighlight : kWhite);
@@ -235,13 +248,30 @@ class Painter {
             pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         pango_layout_set_alignment(layout,
                                    align == Align::Centre ? PANGO_ALIGN_CENTER : PANGO_ALIGN_LEFT);
+        Show(layout, r, r.x + kTextIndent, c);
+    }
+
+    // One line of text starting at x, only what lies within `clip` showing.
+    void TextAt(const std::string &text, int x, const Rect &clip, Colour c)
+    {
+        if (text.empty() || clip.cx <= 0)
+            return;
+        PangoLayout *layout = m_.NewLayout(cr_);
+        pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+        Show(layout, clip, x, c);
+    }
+
+    // The laid out text from x, centred in the height of `clip` and cut to it; the layout is
+    // let go.
+    void Show(PangoLayout *layout, const Rect &clip, int x, Colour c)
+    {
         int width = 0, height = 0;
         pango_layout_get_pixel_size(layout, &width, &height);
         cairo_save(cr_);
-        cairo_rectangle(cr_, r.x, r.y, r.cx, r.cy);
+        cairo_rectangle(cr_, clip.x, clip.y, clip.cx, clip.cy);
         cairo_clip(cr_);
         Source(c);
-        cairo_move_to(cr_, r.x + kTextIndent, r.y + (r.cy - height) / 2);
+        cairo_move_to(cr_, x, clip.y + (clip.cy - height) / 2);
         pango_cairo_show_layout(cr_, layout);
         cairo_restore(cr_);
         g_object_unref(layout);

@@ -26,10 +26,20 @@ bool IsControl(ItemKind kind)
     case ItemKind::Container:
     case ItemKind::Record:
     case ItemKind::Tab: // the keyboard goes to the tabs
+    case ItemKind::EntryField:
+    case ItemKind::EntrySelection:
+    case ItemKind::Cursor:
         return true;
     default:
         return false;
     }
+}
+
+// The parts of an entry field, which the pointer places the cursor in alike.
+bool IsEntryPart(ItemKind kind)
+{
+    return kind == ItemKind::EntryField || kind == ItemKind::EntrySelection ||
+           kind == ItemKind::Cursor;
 }
 
 } // namespace
@@ -119,6 +129,9 @@ void Screen::Impl::OnButtonPress(const PointerEvent &event)
         hit.kind = ItemKind::Record;
     HWND topLevel = surface->hwnd;
     backend->Clicked(topLevel, event.time);
+    KeepRecordEditUnless(hit.hwnd);
+    if (!win::host::QueryWindowInfo(hit.hwnd)) // the rename changed what the window shows
+        return;
     if (event.button == kLeftButton && StartResize(event, *surface)) {
         hit = DisplayItem{}; // the border: the frame is activated and nothing else is pressed
         hit.hwnd = topLevel;
@@ -131,6 +144,10 @@ void Screen::Impl::OnButtonPress(const PointerEvent &event)
 
 void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hit)
 {
+    if (IsEntryPart(hit.kind) && !(hit.state & kDisabled)) {
+        PressInEntry(event, hit);
+        return;
+    }
     if (event.button == kRightButton) {
         if (hit.kind != ItemKind::Record)
             return;
@@ -267,6 +284,10 @@ void Screen::Impl::ResizeTo(const PointerEvent &event)
 
 void Screen::Impl::OnMotion(const PointerEvent &event)
 {
+    if (entryDrag.field && event.window) {
+        DragInEntry(event);
+        return;
+    }
     if (resize.frame && event.window == resize.frame) {
         ResizeTo(event);
         return;
@@ -295,6 +316,7 @@ void Screen::Impl::OnButtonRelease(const PointerEvent &event)
     drag = {};
     resize = {};
     thumbDrag = {};
+    entryDrag = {};
     HWND pressed = std::exchange(pressedButton, 0);
     HWND close = std::exchange(pressedClose, 0);
     Surface *surface = Find(event.window);

@@ -171,4 +171,14 @@ void Screen::LookChanged(HWND)
     impl_->needsSync = true;
 }
 
+void Screen::SetClipboardText(win::host::Selection which, const std::string &utf8)
+{
+    impl_->backend->SetSelectionText(which, utf8);
+}
+
+std::string Screen::QueryClipboardText(win::host::Selection which)
+{
+    return impl_->backend->SelectionText(which);
+}
+
 } // namespace screen

@@ -73,6 +73,9 @@ class Screen final : public win::host::DisplayDriver {
     void ZOrderChanged(HWND parent) override;
     void ActivationChanged(HWND active, HWND focus) override;
     void LookChanged(HWND hwnd) override;
+    bool HasClipboard() const override { return true; }
+    void SetClipboardText(win::host::Selection which, const std::string &utf8) override;
+    std::string QueryClipboardText(win::host::Selection which) override;
 
     struct Impl;
 

@@ -92,6 +92,15 @@ struct Screen::Impl {
         HWND container = 0;
         int grab = 0; // the pointer below the thumb's top edge
     } thumbDrag;
+    // Text selected by dragging over an entry field: where the button went down.
+    struct EntryDrag {
+        HWND field = 0;
+        std::size_t anchor = 0;
+    } entryDrag;
+    struct EntryClick {
+        HWND field = 0;
+        unsigned long time = 0;
+    } lastEntryClick;
     // Alt+Tab: the frames in the order they stood when Alt went down with Tab, and the one
     // reached; forgotten when Alt comes up.
     std::vector<HWND> switchOrder;
@@ -176,6 +185,15 @@ struct Screen::Impl {
     void ContainerKey(HWND container, LONG vkey, bool repeat);
     bool NotebookKey(HWND notebook, HWND keyboard, LONG vkey);
     void ControlKey(HWND focus, LONG vkey, bool repeat);
+    bool TypeInto(HWND field, const KeyEvent &event, bool repeat);
+    // Editing a record's title in place (record_edit.cpp).
+    void EditRecord(HWND container, LONG index);
+    bool RecordEditKey(HWND field, LONG vkey);
+    // A press on anything but the title's field ends the edit, keeping what was typed.
+    void KeepRecordEditUnless(HWND pressed);
+    // The pointer in an entry field (entry_pointer.cpp).
+    void PressInEntry(const PointerEvent &event, const DisplayItem &hit);
+    void DragInEntry(const PointerEvent &event);
 
     // ---- Scrolling (container_scrolling.cpp) ----
     // The records of a container as they are painted now; nothing when it is not on the screen.

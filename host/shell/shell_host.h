@@ -49,6 +49,14 @@ WPObject *CreateTransientObject(SOMClass *cls, const char *title, std::string *e
 // The setup keys that objects of `cls` read: TITLE, and for program objects EXENAME, PARAMETERS
 // and STARTUPDIR. None for a class that is not one of desktop objects.
 std::vector<std::string_view> SetupKeysOf(SOMClass *cls);
+// What the user typed into the shell's pages of the settings notebook `notebook` (the General
+// page's title, the Program page's program, parameters and working directory): each field the
+// user changed, as it reads now; nothing for the others.
+struct TypedSettings {
+    std::optional<std::string> title, program, parameters, startupDir;
+    bool Any() const { return title || program || parameters || startupDir; }
+};
+TypedSettings QueryTypedSettings(HWND notebook);
 // Puts the object in another folder; it is stored there with its next save.
 bool SetObjectFolder(WPObject *obj, const std::string &folder);
 // wpSaveState into the object's stored state, then the whole state into the store in one

@@ -4,6 +4,8 @@
 
 #include "win/driver_notices.h"
 #include "win/message_box.h"
+#include "win/messages.h"
+#include "win/window_classes.h"
 #include "win/win_host.h"
 #include "win/window_tree.h"
 
@@ -14,14 +16,28 @@ HWND g_active = 0;
 HWND g_focus = 0;
 HWND g_bottom = 0;
 
+// Tells a control of the system that it got or lost the focus (an entry field tells its owner
+// in turn). Application windows hear nothing of it: the class library's windows never asked.
+void TellFocus(HWND hwnd, HWND other, bool gaining)
+{
+    Window *window = Get(hwnd);
+    if (window && !window->destroying && IsSystemProcedure(window->proc))
+        Send(hwnd, WM_SETFOCUS, MPFROMHWND(other), MPFROMLONG(gaining));
+}
+
 // The one place activation and focus change, so that a display driver hears of every change.
 void SetActivation(HWND active, HWND focus)
 {
     if (active == g_active && focus == g_focus)
         return;
+    HWND lost = g_focus;
     g_active = active;
     g_focus = focus;
     NoticeActivation(active, focus);
+    if (lost != focus) {
+        TellFocus(lost, focus, false);
+        TellFocus(focus, lost, true);
+    }
 }
 
 bool CanActivate(HWND hwnd)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "win/activation.h"
 #include "win/default_procedures.h"
 #include "win/driver_notices.h"
 #include "win/messages.h"
@@ -22,6 +23,79 @@ struct ContainerState : ControlState {
         return index >= 0 && index < static_cast<LONG>(info.records.size());
     }
 };
+
+// The identifier the entry field a title is edited in has among the container's children.
+constexpr USHORT kEditorId = 0x7FF0;
+
+LONG IndexOf(const ContainerState &container, ULONG recordId)
+{
+    const auto &records = container.info.records;
+    auto record = std::find_if(records.begin(), records.end(),
+                               [&](const host::ContainerRecord &r) { return r.id == recordId; });
+    return record == records.end() ? -1 : static_cast<LONG>(record - records.begin());
+}
+
+// Closes a title's entry field; the owner hears what was typed in it, or (null) that it was
+// dropped.
+void FinishEdit(HWND hwnd, HWND editor, ULONG recordId, bool keep)
+{
+    Window *field = Get(editor);
+    if (!field)
+        return;
+    std::string typed = field->text;
+    // The keyboard goes back to the records it came from.
+    if (FocusWindow() == editor)
+        Focus(hwnd);
+    DestroyWindow(editor);
+    NoticeLook(hwnd);
+    CNREDITDATA edit = {sizeof(CNREDITDATA), hwnd, recordId, keep ? typed.c_str() : nullptr};
+    NotifyOwner(hwnd, CN_ENDEDIT, &edit);
+}
+
+bool CloseEdit(HWND hwnd, ContainerState &container, bool keep)
+{
+    HWND editor = std::exchange(container.info.editor, 0);
+    LONG index = std::exchange(container.info.editing, -1);
+    if (index < 0 || !editor)
+        return false;
+    FinishEdit(hwnd, editor, container.info.records[index].id, keep);
+    return true;
+}
+
+bool OpenEdit(HWND hwnd, ContainerState &container, ULONG recordId)
+{
+    if (container.info.editing >= 0)
+        CloseEdit(hwnd, container, true);
+    Window *window = Get(hwnd);
+    LONG index = IndexOf(container, recordId);
+    if (!window || index < 0)
+        return false;
+    std::string title = container.info.records[index].title;
+    CNREDITDATA edit = {sizeof(CNREDITDATA), hwnd, recordId, title.c_str()};
+    if (window->owner &&
+        Deliver(window->owner, WM_CONTROL, MPFROM2SHORT(window->id, CN_BEGINEDIT), &edit))
+        return false;
+    // The owner may have set other records meanwhile.
+    ContainerState *now = ControlOf<ContainerState>(hwnd);
+    if (!now || (index = IndexOf(*now, recordId)) < 0)
+        return false;
+    HWND editor = CreateWindow({.parent = hwnd,
+                                .className = WC_ENTRYFIELD,
+                                .text = title.c_str(),
+                                .style = WS_VISIBLE,
+                                .owner = hwnd,
+                                .id = kEditorId});
+    if (!editor)
+        return false;
+    Send(editor, EM_SETTEXTLIMIT, MPFROMSHORT(CCHMAXPATH - 1), 0);
+    Send(editor, EM_SETSEL, MPFROM2SHORT(0, 0xFFFF), 0);
+    now->info.editing = index;
+    now->info.editor = editor;
+    now->info.selection = index;
+    Focus(editor);
+    NoticeLook(hwnd);
+    return true;
+}
 
 // The user selects a record and tells the owner what they want of it.
 bool UserAsks(HWND hwndCnr, LONG index, bool byKey, USHORT code)
@@ -45,7 +119,23 @@ MRESULT ContainerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_CREATE)
         Get(hwnd)->control = std::make_unique<ContainerState>();
-    return DefWindowProc(hwnd, msg, mp1, mp2);
+    ContainerState *container = ControlOf<ContainerState>(hwnd);
+    if (!container)
+        return DefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+    case CM_OPENEDIT:
+        return MRFROMLONG(OpenEdit(hwnd, *container, LONGFROMMP(mp1)));
+    case CM_CLOSEEDIT:
+        return MRFROMLONG(CloseEdit(hwnd, *container, mp1 != 0));
+    case WM_CONTROL:
+        // A click elsewhere, or another window, takes the keyboard: what was typed is kept.
+        if (SHORT1FROMMP(mp1) == kEditorId && SHORT2FROMMP(mp1) == EN_KILLFOCUS &&
+            HWNDFROMMP(mp2) == container->info.editor)
+            CloseEdit(hwnd, *container, true);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, msg, mp1, mp2);
+    }
 }
 
 bool host::SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> records)
@@ -53,7 +143,21 @@ bool host::SetContainerRecords(HWND hwndCnr, std::vector<ContainerRecord> record
     ContainerState *container = ControlOf<ContainerState>(hwndCnr);
     if (!container)
         return false;
-    container->info = {std::move(records), -1, 0};
+    // A title being edited stays in its field while its record is there: the records are set
+    // anew when another process changes the folder, which is no reason to lose the typing.
+    ULONG edited =
+        container->info.editing >= 0 ? container->info.records[container->info.editing].id : 0;
+    HWND editor = container->info.editor;
+    container->info = {std::move(records), -1, 0, -1, 0};
+    if (editor) {
+        LONG index = IndexOf(*container, edited);
+        if (index >= 0) {
+            container->info.editing = container->info.selection = index;
+            container->info.editor = editor;
+        } else {
+            FinishEdit(hwndCnr, editor, edited, false); // its object is gone
+        }
+    }
     NoticeLook(hwndCnr);
     return true;
 }
@@ -77,7 +181,9 @@ std::optional<host::ContainerPart> host::QueryContainerPart(HWND hwndCnr, std::s
     return ContainerPart{{from, from + static_cast<std::ptrdiff_t>(count)},
                          all.size(),
                          container->info.selection,
-                         container->info.top};
+                         container->info.top,
+                         container->info.editing,
+                         container->info.editor};
 }
 
 bool host::SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse)

@@ -11,6 +11,8 @@ host::DisplayDriver *g_driver = nullptr;
 
 void host::SetDisplayDriver(DisplayDriver *driver) { g_driver = driver; }
 
+host::DisplayDriver *host::QueryDisplayDriver() { return g_driver; }
+
 void NoticeCreated(HWND hwnd)
 {
     if (g_driver)

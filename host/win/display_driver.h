@@ -4,6 +4,7 @@
 // repaint. With no driver registered nothing is told and nothing else changes. Host-only (C++).
 #pragma once
 
+#include "win/clipboard.h"
 #include "win/win.h"
 
 namespace win::host {
@@ -31,10 +32,18 @@ class DisplayDriver
     // list is dropped, a notebook's pages or top page, a container's records, selection or
     // scrolling, a menu's open submenu.
     virtual void LookChanged(HWND hwnd) = 0;
+
+    // The clipboard of the screen, where it has one: then the window system's clipboard is the
+    // screen's, shared with the screen's other programs.
+    virtual bool HasClipboard() const { return false; }
+    virtual void SetClipboardText(Selection, const std::string &) {}
+    virtual std::string QueryClipboardText(Selection) { return {}; }
 };
 
 // Registers the driver the window system tells from now on (one at a time), or none (nullptr).
 // The driver outlives its registration; it is never owned by the window system.
 void SetDisplayDriver(DisplayDriver *driver);
+// The driver registered now, or null.
+DisplayDriver *QueryDisplayDriver();
 
 } // namespace win::host

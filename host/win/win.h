@@ -67,12 +67,35 @@ WP_BEGIN_DECLS
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001  /* mp1: control data; mp2: PCREATESTRUCT. A TRUE result fails creation */
 #define WM_DESTROY 0x0002 /* the window and its children still exist while it is handled */
+#define WM_SETFOCUS 0x000F /* mp1: the other window; mp2: TRUE gaining the focus, FALSE losing it */
 #define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
 #define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
 #define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
 /* WM_COMMAND: a menu item was picked or a push button clicked; mp1 MPFROMSHORT(id), mp2
  * MPFROM2SHORT(CMDSRC_MENU or CMDSRC_PUSHBUTTON, FALSE). */
 #define WM_COMMAND 0x0020
+
+/* WM_CHAR: a key went down (or up) while the window had the focus. mp1: MPFROMSH2CH(flags,
+ * repeat count, scan code); mp2: MPFROM2SHORT(character, virtual key). The character, with
+ * KC_CHAR, is the code point the keyboard typed (the Basic Multilingual Plane); the virtual key
+ * is valid with KC_VIRTUALKEY. A window answers TRUE for a key it used. */
+#define WM_CHAR 0x007A
+
+#define KC_CHAR 0x0001
+#define KC_VIRTUALKEY 0x0002
+#define KC_SCANCODE 0x0004
+#define KC_SHIFT 0x0008
+#define KC_CTRL 0x0010
+#define KC_ALT 0x0020
+#define KC_KEYUP 0x0040
+#define KC_PREVDOWN 0x0080 /* the key was down already: the keyboard repeats it */
+
+#define MPFROMSH2CH(s, uch1, uch2)                                                                \
+    ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(s)) | ((ULONG)(UCHAR)(uch1) << 16) |                    \
+                         ((ULONG)(UCHAR)(uch2) << 24)))
+#define CHARMSG_FS(mp1) SHORT1FROMMP(mp1)
+#define CHARMSG_CHR(mp2) SHORT1FROMMP(mp2)
+#define CHARMSG_VKEY(mp2) SHORT2FROMMP(mp2)
 
 #define CMDSRC_PUSHBUTTON 1
 #define CMDSRC_MENU 2
@@ -111,6 +134,34 @@ WP_BEGIN_DECLS
  * confirmed the item now shown as the box's text. */
 #define CBN_SELECTIONCHANGED 4
 #define CBN_SELECTIONCONFIRMED 7
+
+/* Entry fields. Positions count bytes of the window text and always fall between characters
+ * (a position inside a character is taken back to its start, one past the end to the end).
+ * EM_QUERYCHANGED: whether the text changed since the last time it was asked.
+ * EM_QUERYSEL: MRFROM2SHORT(first, last) of the selection; equal when nothing is selected.
+ * EM_SETSEL: mp1 MPFROM2SHORT(anchor, cursor): selects from the anchor to the cursor, which goes
+ *   to the second position; MPFROM2SHORT(0, 0xFFFF) selects everything. Answers TRUE.
+ * EM_SETTEXTLIMIT: mp1 the most bytes the user may make the text (32 until set); a longer text
+ *   is cut to it. Answers TRUE.
+ * EM_CUT, EM_COPY: the selection to the clipboard (cut: and out of the text); EM_CLEAR: the
+ *   selection out of the text; EM_PASTE: the clipboard's text in place of the selection, as much
+ *   of it as the limit leaves room for. Each answers TRUE when it did what it says. */
+#define EM_QUERYCHANGED 0x0140
+#define EM_QUERYSEL 0x0141
+#define EM_SETSEL 0x0142
+#define EM_SETTEXTLIMIT 0x0143
+#define EM_CUT 0x0144
+#define EM_COPY 0x0145
+#define EM_CLEAR 0x0146
+#define EM_PASTE 0x0147
+
+/* Entry field notification codes (WM_CONTROL, mp2 = the field's window handle): it got or lost
+ * the focus, its text changed by the user's doing (typing, cutting, pasting), or the user typed
+ * more than its limit leaves room for. */
+#define EN_SETFOCUS 0x0001
+#define EN_KILLFOCUS 0x0002
+#define EN_CHANGE 0x0004
+#define EN_OVERFLOW 0x0020
 
 /* Notebooks. Pages are named by 32-bit page identifiers that the notebook hands out; 0 is none.
  * Every message that names a page in mp1 fails (0, FALSE) for an identifier of no page.
@@ -157,6 +208,19 @@ WP_BEGIN_DECLS
 #define CN_ENTER 7
 #define CN_CONTEXTMENU 21
 
+/* Editing a record's title in place. CM_OPENEDIT: mp1 the record's identifier; an entry field
+ * opens over the record's title, holding it all selected, with the keyboard in it, and the owner
+ * receives WM_CONTROL (id, CN_BEGINEDIT) with a PCNREDITDATA; an owner that answers TRUE keeps
+ * the record from being edited. Answers TRUE when the field opened. CM_CLOSEEDIT: mp1 TRUE to
+ * keep what was typed, FALSE to drop it; the field closes and the owner receives CN_ENDEDIT with
+ * the text typed in pszText, or null when it was dropped. The record's title stays as it was:
+ * the owner decides, and sets the records anew. The field also closes, keeping what was typed,
+ * when it loses the keyboard, and when the records are set anew. */
+#define CM_OPENEDIT 0x0370
+#define CM_CLOSEEDIT 0x0371
+#define CN_BEGINEDIT 15
+#define CN_ENDEDIT 16
+
 /* ---- Virtual keys ---- */
 
 #define VK_BACKSPACE 0x05
@@ -176,6 +240,8 @@ WP_BEGIN_DECLS
 #define VK_RIGHT 0x16
 #define VK_DOWN 0x17
 #define VK_HOME 0x18
+#define VK_INSERT 0x1A
+#define VK_DELETE 0x1B
 #define VK_ENTER 0x1E
 #define VK_F1 0x20
 #define VK_F2 0x21
@@ -236,6 +302,13 @@ typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
     ULONG fKey;        /* TRUE when the keyboard, not the mouse, asked */
     ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
+
+typedef struct _CNREDITDATA { /* CN_BEGINEDIT's and CN_ENDEDIT's mp2 */
+    ULONG cb;                 /* sizeof(CNREDITDATA) */
+    HWND hwndCnr;
+    ULONG ulRecordId;
+    PCSZ pszText; /* CN_BEGINEDIT: the title; CN_ENDEDIT: what was typed, null when dropped */
+} CNREDITDATA, *PCNREDITDATA;
 
 typedef struct _SWP { /* a window's place: WinQueryWindowPos */
     ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */

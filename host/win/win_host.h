@@ -37,6 +37,27 @@ bool MoveToListItem(HWND hwndList, LONG index);
 // elsewhere). Nothing is notified. False for a disabled list or a window that is no list.
 bool DropList(HWND hwndList, bool dropped);
 
+// ---- Entry fields ----
+
+struct EntryFieldInfo {
+    std::string text;
+    std::size_t anchor = 0, cursor = 0; // the selection runs from the anchor to the cursor
+    std::size_t limit = 0;
+    bool readOnly = false;
+    bool unreadable = false; // shown as asterisks
+    bool changed = false;    // by the user, since EM_QUERYCHANGED last asked
+};
+std::optional<EntryFieldInfo> QueryEntryField(HWND hwndEntry);
+// The user selects with the pointer from `anchor` to `cursor` (byte positions, equal for a
+// click that places the cursor): the selection becomes the primary one. False for a disabled
+// window or one that is no entry field.
+bool SelectEntryText(HWND hwndEntry, std::size_t anchor, std::size_t cursor);
+// A double-click at position `at`: the word there is selected, as SelectEntryText selects.
+bool SelectEntryWord(HWND hwndEntry, std::size_t at);
+// The middle button at position `at`: the primary selection's text goes there, as a paste.
+// False when nothing was pasted.
+bool PastePrimary(HWND hwndEntry, std::size_t at);
+
 // ---- Containers ----
 
 // A record of a container: an object's icon and title, with the identifier its owner gave it.
@@ -50,6 +71,10 @@ struct ContainerInfo {
     std::vector<ContainerRecord> records; // in order
     LONG selection = -1;                  // the selected record's index, or -1
     LONG top = 0; // a record of the top row shown: the container is scrolled that far
+    // The record whose title is being edited in place (CM_OPENEDIT), -1 when none, and the
+    // entry field it is edited in.
+    LONG editing = -1;
+    HWND editor = 0;
 };
 // The container's records from now on, none selected, scrolled to the top. False for a window
 // that is no container.
@@ -66,6 +91,8 @@ struct ContainerPart {
     std::size_t total = 0;
     LONG selection = -1;
     LONG top = 0; // as in ContainerInfo
+    LONG editing = -1;
+    HWND editor = 0;
 };
 std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first, std::size_t count);
 // Shows the record whose identifier is `recordId` in use, or no longer; the selection stays.

@@ -21,6 +21,7 @@ std::vector<WindowClass> &Classes()
         {WC_BUTTON, ButtonProc, kSystemWindowData},
         {WC_MENU, MenuProc, kSystemWindowData},
         {WC_STATIC, StaticProc, kSystemWindowData},
+        {WC_ENTRYFIELD, EntryFieldProc, kSystemWindowData},
         {WC_CONTAINER, ContainerProc, kSystemWindowData},
         {WC_NOTEBOOK, NotebookProc, kSystemWindowData},
     };
@@ -55,7 +56,7 @@ bool RegisterClass(std::string_view name, PFNWP proc, ULONG cbWindowData)
 bool IsSystemProcedure(PFNWP proc)
 {
     for (PFNWP system : {DesktopProc, FrameProc, ComboBoxProc, ButtonProc, MenuProc, StaticProc,
-                         ContainerProc, NotebookProc, MessageBoxProc})
+                         EntryFieldProc, ContainerProc, NotebookProc, MessageBoxProc})
         if (proc == system)
             return true;
     return false;

@@ -1,5 +1,5 @@
 // Window classes by name: the system's classes ("#1" frame, "#2" combination box, "#3" button,
-// "#4" menu, "#5" static, "#37" container, "#40" notebook) and those applications register.
+// "#4" menu, "#5" static, "#6" entry field, "#37" container, "#40" notebook) and those applications register.
 // Host-internal.
 #pragma once
 

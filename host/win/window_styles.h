@@ -8,6 +8,7 @@
 #define WC_MENU "#4"
 #define WC_BUTTON "#3"
 #define WC_STATIC "#5"
+#define WC_ENTRYFIELD "#6"
 #define WC_CONTAINER "#37"
 #define WC_NOTEBOOK "#40"
 
@@ -35,6 +36,15 @@
 #define CBS_SIMPLE 0x0001
 #define CBS_DROPDOWN 0x0002
 #define CBS_DROPDOWNLIST 0x0004
+
+/* Entry field styles. ES_MARGIN draws a border around the field; ES_AUTOSCROLL scrolls the text
+ * so that the cursor stays in sight (this system always does); ES_READONLY takes no typing;
+ * ES_UNREADABLE shows every character as an asterisk and never gives its text to a selection. */
+#define ES_LEFT 0x0000
+#define ES_AUTOSCROLL 0x0004
+#define ES_MARGIN 0x0008
+#define ES_READONLY 0x0040
+#define ES_UNREADABLE 0x0080
 
 /* Frame child identifiers. */
 #define FID_CLIENT 0x8008

@@ -44,8 +44,18 @@ void Driver::Impl::HandleEvent(XEvent &event, screen::Screen &screen)
             OnDestroyed(hwnd, screen);
         break;
     case FocusIn:
+        InputContextFocus(event.xfocus.window, true);
         ResyncKeys(screen);
         OnFocusIn(hwnd, event.xfocus, screen);
+        break;
+    case FocusOut:
+        InputContextFocus(event.xfocus.window, false);
+        break;
+    case SelectionRequest:
+        OnSelectionRequest(event.xselectionrequest);
+        break;
+    case SelectionClear:
+        OnSelectionClear(event.xselectionclear);
         break;
     case KeyPress:
         lastUserTime = event.xkey.time;

@@ -17,9 +17,17 @@ LONG VirtualKeyOfCode(Display *display, unsigned keycode)
 
 } // namespace
 
-void Driver::Impl::OnKeyPress(const XKeyEvent &event, screen::Screen &screen)
+void Driver::Impl::OnKeyPress(XKeyEvent &event, screen::Screen &screen)
 {
-    screen.Key({VirtualKeyOfCode(display, event.keycode), true, false, event.keycode});
+    // A composed character the input method hands on comes with key code 0: it is typing alone.
+    LONG vkey = event.keycode ? VirtualKeyOfCode(display, event.keycode) : 0;
+    screen::KeyEvent key{vkey, true, false, event.keycode, TypedText(event)};
+    if (event.keycode == 0) {
+        if (!key.text.empty())
+            screen.Key(key);
+        return;
+    }
+    screen.Key(key);
 }
 
 void Driver::Impl::OnKeyRelease(const XKeyEvent &event, screen::Screen &screen)
@@ -33,11 +41,11 @@ void Driver::Impl::OnKeyRelease(const XKeyEvent &event, screen::Screen &screen)
         if (next.type == KeyPress && next.xkey.keycode == event.keycode &&
             next.xkey.time == event.time) {
             XNextEvent(display, &next);
-            screen.Key({vkey, true, true, event.keycode});
+            screen.Key({vkey, true, true, event.keycode, TypedText(next.xkey)});
             return;
         }
     }
-    screen.Key({vkey, false, false, event.keycode});
+    screen.Key({vkey, false, false, event.keycode, {}});
 }
 
 void Driver::Impl::ResyncKeys(screen::Screen &screen)

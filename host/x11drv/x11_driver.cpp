@@ -27,9 +27,14 @@ void NoteConnectionLost(Display *, void *impl)
 Driver::Impl::~Impl()
 {
     for (auto &[hwnd, surface] : surfaces) {
+        DestroyInputContext(surface.window);
         FreePixmap(surface);
         XDestroyWindow(display, surface.window);
     }
+    if (inputMethod)
+        XCloseIM(inputMethod);
+    if (selectionWindow)
+        XDestroyWindow(display, selectionWindow);
     if (display)
         XCloseDisplay(display);
 }
@@ -66,7 +71,14 @@ std::unique_ptr<Driver> Driver::Open(const char *displayName, std::string &error
                    atom("_NET_WM_WINDOW_TYPE_NORMAL"),
                    atom("_NET_WM_WINDOW_TYPE_DIALOG"),
                    atom("_NET_WM_WINDOW_TYPE_POPUP_MENU"),
-                   atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU")};
+                   atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"),
+                   atom("CLIPBOARD"),
+                   atom("TARGETS"),
+                   atom("_WP_PASTED")};
+    // Never shown: it owns the selections and receives what is pasted.
+    impl->selectionWindow = XCreateSimpleWindow(display, impl->root, -1, -1, 1, 1, 0, 0, 0);
+    XSelectInput(display, impl->selectionWindow, PropertyChangeMask);
+    impl->OpenInputMethod();
     impl->manager = FindWindowManager(display, impl->screen);
     return std::unique_ptr<Driver>(new Driver(std::move(impl)));
 }
@@ -103,6 +115,9 @@ void Driver::DeliverEvents(screen::Screen &screen)
     while (!d.lost && XPending(d.display)) {
         XEvent event;
         XNextEvent(d.display, &event);
+        // The input method sees the keys first: a dead key is its own.
+        if (XFilterEvent(&event, None))
+            continue;
         d.HandleEvent(event, screen);
     }
 }

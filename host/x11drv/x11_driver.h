@@ -38,6 +38,9 @@ class Driver final : public screen::Backend {
     void Activate(HWND frame) override;
     void Clicked(HWND frame, unsigned long time) override;
     screen::Point ToScreen(HWND hwnd, screen::Point at) const override;
+    // The selections CLIPBOARD and PRIMARY (selections.cpp).
+    void SetSelectionText(win::host::Selection which, const std::string &utf8) override;
+    std::string SelectionText(win::host::Selection which) override;
     int EventFd() const override;
     void DeliverEvents(screen::Screen &screen) override;
     bool RoundTrip() override;

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "screen/screen.h"
@@ -32,7 +34,7 @@ struct XSurface {
 struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmName, utf8String, hwnd, netWmPid,
         netActiveWindow, windowType, typeDesktop, typeNormal, typeDialog, typePopupMenu,
-        typeDropdownMenu;
+        typeDropdownMenu, clipboard, targets, pasted;
 };
 
 struct Driver::Impl {
@@ -54,6 +56,13 @@ struct Driver::Impl {
     bool grabbed = false;
     Time lastUserTime = CurrentTime; // of the user's last key or button, by the server's clock
     std::vector<Window> stacked;     // top first, as the driver last stacked them
+    // The clipboards: the window that owns them for the driver, what it holds in each it owns.
+    Window selectionWindow = 0;
+    std::map<win::host::Selection, std::string> owned;
+    // The input method that composes characters (dead keys, compose sequences), if the server
+    // and the locale offer one, and the input context of each window shown.
+    XIM inputMethod = nullptr;
+    std::map<Window, XIC> inputContexts;
 
     ~Impl();
 
@@ -81,9 +90,25 @@ struct Driver::Impl {
     void AskToActivate(const XSurface &surface);
     void GiveFocus(Window window, Time time);
 
+    // ---- The clipboards (selections.cpp) ----
+    Atom SelectionAtom(win::host::Selection which) const;
+    void OwnSelection(win::host::Selection which, const std::string &utf8);
+    void OnSelectionRequest(const XSelectionRequestEvent &request);
+    void OnSelectionClear(const XSelectionClearEvent &event);
+    // The selection's text in that form from its owner; nothing when it refuses or is silent.
+    std::optional<std::string> Convert(Atom selection, Atom target);
+
+    // ---- Typing (input_method.cpp) ----
+    void OpenInputMethod();
+    void CreateInputContext(Window window);
+    void DestroyInputContext(Window window);
+    void InputContextFocus(Window window, bool in);
+    // What the key typed, in UTF-8.
+    std::string TypedText(XKeyEvent &event);
+
     // ---- What the server sends (event_dispatch.cpp, key_events.cpp) ----
     void HandleEvent(XEvent &event, screen::Screen &screen);
-    void OnKeyPress(const XKeyEvent &event, screen::Screen &screen);
+    void OnKeyPress(XKeyEvent &event, screen::Screen &screen);
     void OnKeyRelease(const XKeyEvent &event, screen::Screen &screen);
     // The keyboard from the server's keymap, for input that went elsewhere meanwhile.
     void ResyncKeys(screen::Screen &screen);

@@ -29,6 +29,7 @@ void Driver::Impl::Drop(HWND hwnd)
     if (!surface)
         return;
     FreePixmap(*surface);
+    DestroyInputContext(surface->window);
     byWindow.erase(surface->window);
     std::erase(stacked, surface->window);
     if (focused == surface->window)
@@ -85,6 +86,7 @@ void Driver::Create(HWND hwnd, WindowRole role, screen::Rect where, HWND owner)
                                    CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);
     d.byWindow[surface.window] = hwnd;
+    d.CreateInputContext(surface.window);
     unsigned long handle = hwnd;
     XChangeProperty(d.display, surface.window, d.atoms.hwnd, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char *>(&handle), 1);

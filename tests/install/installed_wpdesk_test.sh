@@ -85,7 +85,7 @@ grep -q 'Closed: "Programs"' "$work/open.out" ||
 objects=$(loaded "$work/pictures.out" env TMPDIR="$work/tmp" DISPLAY= "$wpdesk" demo \
   --pictures "$work/pictures") || fail "the installed wpdesk took no pictures: $(cat "$work/pictures.out")"
 check_loaded "$objects"
-[ "$(ls "$work/pictures" | grep -c '\.png$')" -eq 5 ] ||
+[ "$(ls "$work/pictures" | grep -c '\.png$')" -eq 7 ] ||
   fail "the installed wpdesk took $(ls "$work/pictures") for pictures"
 
 # A screen module that others may change, or none, is refused with a reason; the tour is still

@@ -49,7 +49,8 @@ TEST(DemoOnScreen, PicturesEveryStepWithoutAnXServer)
     }
     EXPECT_EQ(written, (std::set<std::string>{"1-folder-before-open.png", "2-folder-after-open.png",
                                               "3-folder-page-1.png", "4-folder-page-2.png",
-                                              "5-key-list.png"}));
+                                              "5-key-list.png", "6-rename.png",
+                                              "7-program-page.png"}));
     // The tour's desktop is gone; the pictures stay.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
 }

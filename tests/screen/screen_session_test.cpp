@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -142,6 +143,38 @@ class ScreenSessionTest : public DesktopTest {
         EXPECT_TRUE(win::host::Click(box));
         return frame;
     }
+    // The entry fields of the notebook's page under `tab`, from the top of the page down.
+    static std::vector<HWND> Fields(HWND frame, const std::string &tab)
+    {
+        HWND notebook = desktop::NotebookOf(frame);
+        auto pages = desktop::NotebookPages(notebook);
+        auto at = desktop::FindTab(pages, tab);
+        if (!at) {
+            ADD_FAILURE() << "no page " << tab;
+            return {};
+        }
+        std::vector<win::host::WindowInfo> fields;
+        for (HWND child : win::host::QueryChildren(desktop::TurnToPage(notebook, pages[*at].id)))
+            if (auto info = win::host::QueryWindowInfo(child); info->className == WC_ENTRYFIELD)
+                fields.push_back(*info);
+        std::sort(fields.begin(), fields.end(), [](const auto &a, const auto &b) { return a.y > b.y; });
+        std::vector<HWND> handles;
+        for (const auto &field : fields)
+            handles.push_back(field.hwnd);
+        return handles;
+    }
+    // The user selects all the field holds (Ctrl+A) and types `text` over it.
+    static void TypeOver(HWND field, const std::string &text)
+    {
+        WinSetFocus(HWND_DESKTOP, field);
+        WinSendMsg(field, WM_CHAR, MPFROMSH2CH(KC_CHAR | KC_CTRL, 1, 0), MPFROM2SHORT('a', 0));
+        if (text.empty())
+            WinSendMsg(field, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0),
+                       MPFROM2SHORT(0, VK_BACKSPACE));
+        for (unsigned char c : text) // the tests type ASCII
+            WinSendMsg(field, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT(c, 0));
+    }
+    static std::string TextOf(HWND hwnd) { return win::host::QueryWindowInfo(hwnd)->text; }
     void OpenPrograms()
     {
         DoubleClick("Desktop", "Programs");
@@ -323,6 +356,116 @@ TEST_F(ScreenSessionTest, TheMenuOpensSettingsAndTheNotebookSavesWhatTheUserChan
         EXPECT_FALSE(Frame("Programs"));
         screen_->Settle();
     }
+}
+
+// What the user types on the General and Program pages is saved as the notebook closes, over
+// what another process changed meanwhile in the fields the user left alone.
+TEST_F(ScreenSessionTest, TheTitleAndProgramTypedInTheNotebookAreSavedWhenItCloses)
+{
+    OpenPrograms();
+    Pick("Programs", "Clock", desktop::screen::kOpenSettings);
+    HWND frame = win::host::QueryActive();
+    std::vector<HWND> title = Fields(frame, "General");
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(TextOf(title[0]), "Clock");
+    TypeOver(title[0], "Wall clock");
+    std::vector<HWND> program = Fields(frame, "Program");
+    ASSERT_EQ(program.size(), 3u);
+    EXPECT_EQ(TextOf(program[0]), "true");
+    TypeOver(program[0], "sleep");
+    TypeOver(program[2], "/tmp");
+    ASSERT_EQ(Run({"set", "Clock", "--setup", "PARAMETERS=5"}).exitCode, 0);
+
+    WinSendMsg(frame, WM_CLOSE, 0, 0);
+    screen_->Settle();
+    EXPECT_FALSE(WinIsWindow(0, frame));
+    EXPECT_EQ(Box().first, 0u) << Box().second;
+    Outcome list = Run({"list"});
+    EXPECT_TRUE(Contains(list.out, "\"Wall clock\"")) << list.out;
+    EXPECT_TRUE(Contains(list.out, "sleep 5 (in /tmp)")) << "the other process's parameters stay\n"
+                                                          << list.out;
+    EXPECT_FALSE(Contains(list.out, "\"Clock\"")) << list.out;
+}
+
+// What `rename` and `set` refuse is refused here too: the notebook stays open with what was
+// typed, a message box says why, and nothing is stored until the user puts it right.
+TEST_F(ScreenSessionTest, ARefusedTitleOrProgramKeepsTheNotebookOpenWithWhatWasTyped)
+{
+    const struct {
+        const char *name;
+        const char *tab;
+        std::size_t field;
+        const char *typed;
+        const char *says;
+    } cases[] = {
+        {"another object's title", "General", 0, "Sleeper", "an object \"Sleeper\" exists already"},
+        {"a folder's name", "General", 0, "Programs", "a folder \"Programs\" exists already"},
+        {"a blank title", "General", 0, "   ", "a title cannot be blank"},
+        {"no program", "Program", 0, "", "EXENAME needs the name of a program"},
+        {"a ';' in the parameters", "Program", 1, "a;b", "a value cannot hold ';'"},
+        {"an open quote", "Program", 1, "\"a b", "a double quote is not closed"},
+    };
+    OpenPrograms();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pick("Programs", "Clock", desktop::screen::kOpenSettings);
+        HWND frame = win::host::QueryActive();
+        ASSERT_TRUE(desktop::NotebookOf(frame));
+        HWND field = Fields(frame, c.tab).at(c.field);
+        TypeOver(field, c.typed);
+        WinSendMsg(frame, WM_CLOSE, 0, 0);
+        testing::internal::CaptureStderr();
+        screen_->Settle();
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(WinIsWindow(0, frame)) << "the notebook closed";
+        EXPECT_EQ(TextOf(field), c.typed);
+        auto [box, says] = Box();
+        EXPECT_TRUE(Contains(says, c.says)) << says;
+        EXPECT_EQ(win::host::QueryWindowInfo(box)->owner, frame) << "the box is about the notebook";
+        WinSendMsg(box, WM_CLOSE, 0, 0);
+        // Put right, it closes and saves.
+        TypeOver(field, c.field == 0 && std::string(c.tab) == "General" ? "Clock" : "");
+        if (std::string(c.tab) == "Program")
+            TypeOver(Fields(frame, "Program").at(0), "true");
+        WinSendMsg(frame, WM_CLOSE, 0, 0);
+        screen_->Settle();
+        EXPECT_FALSE(WinIsWindow(0, frame));
+        EXPECT_EQ(Box().first, 0u) << Box().second;
+        Outcome list = Run({"list"});
+        EXPECT_TRUE(Contains(list.out, "\"Clock\"")) << list.out;
+    }
+}
+
+// Rename in the menu edits the title in place; what is kept is checked and stored as `rename`
+// does, over what another process changed in the object meanwhile.
+TEST_F(ScreenSessionTest, RenameInTheMenuEditsTheTitleInPlaceAndStoresItAsRenameDoes)
+{
+    OpenPrograms();
+    HWND container = Container("Programs");
+    auto rename = [&](const std::string &title, const std::string &typed) {
+        Pick("Programs", title, desktop::screen::kRename);
+        HWND editor = win::host::QueryContainer(container)->editor;
+        ASSERT_NE(editor, 0u) << "no field opened over " << title;
+        EXPECT_EQ(win::host::QueryFocusWindow(), editor);
+        TypeOver(editor, typed);
+        // Enter, as the screen hands it on.
+        WinSendMsg(container, CM_CLOSEEDIT, MPFROMLONG(TRUE), 0);
+        screen_->Settle();
+    };
+    ASSERT_EQ(Run({"settings", "Clock", "--close-on-run", "on"}).exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(rename("Clock", "Wall clock"));
+    EXPECT_EQ(Box().first, 0u) << Box().second;
+    EXPECT_EQ(Records("Programs").front().first, "Wall clock") << "the window shows it at once";
+    EXPECT_EQ(StoredFlags("Wall clock"), Bytes(2)) << "the other process's change is kept";
+
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(rename("Wall clock", "Sleeper"));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(Box().second, "cannot rename \"Wall clock\": an object \"Sleeper\" "
+                                       "exists already"))
+        << Box().second;
+    EXPECT_TRUE(Contains(err, "an object \"Sleeper\" exists already")) << err;
+    EXPECT_TRUE(Contains(Run({"list"}).out, "\"Wall clock\""));
 }
 
 TEST_F(ScreenSessionTest, AChangeAnotherProcessMakesIsSeenByTheNextOpenOfALiveObject)

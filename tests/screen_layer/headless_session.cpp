@@ -99,7 +99,7 @@ void HeadlessSession::Wheel(int steps)
 void HeadlessSession::Key(LONG vkey, bool down, unsigned code)
 {
     ++clock_;
-    screen->Key({vkey, down, false, code});
+    screen->Key({vkey, down, false, code, {}});
     Settle();
 }
 
@@ -107,6 +107,14 @@ void HeadlessSession::Press(LONG vkey)
 {
     Key(vkey, true);
     Key(vkey, false);
+}
+
+void HeadlessSession::Type(const std::string &utf8)
+{
+    constexpr unsigned kTypingKey = 38; // a key of letters, whichever
+    screen->Key({0, true, false, kTypingKey, utf8});
+    screen->Key({0, false, false, kTypingKey, {}});
+    Settle();
 }
 
 } // namespace wpt

@@ -46,6 +46,8 @@ class HeadlessSession {
     // A key; `code` tells two keys of one virtual key apart (the left and the right Shift).
     void Key(LONG vkey, bool down, unsigned code = 0);
     void Press(LONG vkey);
+    // Text typed by keys of no virtual key (what the keyboard map or an input method gives).
+    void Type(const std::string &utf8);
 
     headless::Backend *backend = nullptr; // the screen's
     std::unique_ptr<screen::Screen> screen;

@@ -67,7 +67,7 @@ TEST_F(KeysOnScreen, ARepeatFlipsNoToggleBitButMovesOn)
     ASSERT_EQ(Selection(), 0);
     x.Key(VK_RIGHT, true);
     for (int repeat = 0; repeat < 3; ++repeat)
-        x.screen->Key({VK_RIGHT, true, true, 0});
+        x.screen->Key({VK_RIGHT, true, true, 0, {}});
     x.Key(VK_RIGHT, false);
     EXPECT_EQ(Selection(), 4) << "a held arrow moves once for the press and once per repeat";
     EXPECT_EQ(Toggled(VK_RIGHT), before) << "two presses, two flips";
@@ -97,7 +97,7 @@ TEST_F(KeysOnScreen, AHeldEnterOpensOnce)
     x.Press(VK_RIGHT);
     x.Key(VK_NEWLINE, true);
     for (int repeat = 0; repeat < 3; ++repeat)
-        x.screen->Key({VK_NEWLINE, true, true, 0});
+        x.screen->Key({VK_NEWLINE, true, true, 0, {}});
     x.Key(VK_NEWLINE, false);
     EXPECT_EQ(entered, 1);
 }
@@ -145,7 +145,7 @@ TEST_F(KeysOnScreen, AHeldKeyRepeatsEveryMoveThroughMenusNotebooksAndWindows)
     auto held = [&](LONG vkey) {
         x.Key(vkey, true);
         for (int repeat = 0; repeat < 2; ++repeat)
-            x.screen->Key({vkey, true, true, 0});
+            x.screen->Key({vkey, true, true, 0, {}});
         x.Key(vkey, false);
     };
     auto makeFrame = [&](const char *title, const char *client, HWND *made = nullptr) {

@@ -181,7 +181,7 @@ TEST_F(WindowsOnScreen, AltF4ClosesTheActiveWindowOnceHoweverLongItIsHeld)
     x.Key(VK_ALT, true);
     x.Key(VK_F4, true);
     for (int repeat = 0; repeat < 3; ++repeat)
-        x.screen->Key({VK_F4, true, true, 0});
+        x.screen->Key({VK_F4, true, true, 0, {}});
     x.Key(VK_F4, false);
     x.Key(VK_ALT, false);
     x.Settle();

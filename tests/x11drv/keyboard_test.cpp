@@ -54,7 +54,8 @@ TEST_F(KeyboardOnScreen, KeysBecomeTheirVirtualKeys)
         {"space", VK_SPACE},    {"KP_Enter", VK_ENTER},
         {"Left", VK_LEFT},      {"Up", VK_UP},
         {"Right", VK_RIGHT},    {"Down", VK_DOWN},
-        {"Menu", VK_CONTEXTMENU},
+        {"Menu", VK_CONTEXTMENU}, {"Delete", VK_DELETE},
+        {"Insert", VK_INSERT},
     };
     for (const auto &c : cases) {
         x.Key(c.keysym, true);

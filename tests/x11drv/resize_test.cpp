@@ -49,6 +49,14 @@ class CountingSurfaces final : public screen::Backend {
     {
         return driver_->ToScreen(hwnd, at);
     }
+    void SetSelectionText(win::host::Selection which, const std::string &utf8) override
+    {
+        driver_->SetSelectionText(which, utf8);
+    }
+    std::string SelectionText(win::host::Selection which) override
+    {
+        return driver_->SelectionText(which);
+    }
     int EventFd() const override { return driver_->EventFd(); }
     void DeliverEvents(screen::Screen &screen) override { driver_->DeliverEvents(screen); }
     bool RoundTrip() override { return driver_->RoundTrip(); }
