@@ -35,6 +35,8 @@ class Backend final : public screen::Backend {
     std::optional<unsigned long> Pixel(HWND hwnd, int x, int y) const;
     // The frame that has the keyboard, as the user last gave it by a click or the model did.
     HWND Keyboard() const { return keyboard_; }
+    // What the pointer shows now.
+    screen::PointerShape PointerShown() const { return pointer_; }
 
     // screen::Backend
     screen::Size ScreenSize() const override { return size_; }
@@ -52,6 +54,7 @@ class Backend final : public screen::Backend {
     void Activate(HWND frame) override { keyboard_ = frame; }
     void Clicked(HWND frame, unsigned long) override { keyboard_ = frame; }
     screen::Point ToScreen(HWND hwnd, screen::Point at) const override;
+    void SetPointerShape(screen::PointerShape shape) override { pointer_ = shape; }
     int EventFd() const override { return -1; }
     void DeliverEvents(screen::Screen &) override {}
     bool RoundTrip() override { return false; }
@@ -69,6 +72,7 @@ class Backend final : public screen::Backend {
     std::map<HWND, Window> windows_;
     std::vector<HWND> stacking_; // top first
     HWND keyboard_ = 0;
+    screen::PointerShape pointer_ = screen::PointerShape::Arrow;
 };
 
 } // namespace headless

@@ -23,6 +23,10 @@ enum class WindowRole {
     List,    // a dropped list's items: the same
 };
 
+// What the pointer shows: the usual arrow, or, while a record is dragged, what a drop where it
+// is would do.
+enum class PointerShape { Arrow, Move, NoDrop };
+
 // The least a frame is made, by the user or a window manager: its title bar and close control
 // still show.
 inline constexpr Size kLeastFrame = {120, 80};
@@ -61,6 +65,8 @@ class Backend {
     virtual void Clicked(HWND frame, unsigned long time) = 0;
     // A point of a window on the screen.
     virtual Point ToScreen(HWND hwnd, Point at) const = 0;
+    // The pointer shows `shape` over every window of the program's from now on.
+    virtual void SetPointerShape(PointerShape shape) = 0;
 
     // The descriptor that becomes readable when input comes, -1 when none does.
     virtual int EventFd() const = 0;

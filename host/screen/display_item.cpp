@@ -7,7 +7,7 @@
 namespace screen {
 namespace {
 
-constexpr std::array<std::pair<ItemKind, std::string_view>, 23> kNames = {{
+constexpr std::array<std::pair<ItemKind, std::string_view>, 24> kNames = {{
     {ItemKind::Frame, "frame"},       {ItemKind::TitleBar, "titlebar"},
     {ItemKind::Close, "close"},       {ItemKind::Client, "client"},
     {ItemKind::Container, "container"}, {ItemKind::Record, "record"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<ItemKind, std::string_view>, 23> kNames = {{
     {ItemKind::Page, "page"},         {ItemKind::Menu, "menu"},
     {ItemKind::MenuItem, "menuitem"}, {ItemKind::List, "list"},
     {ItemKind::ListItem, "listitem"},
+    {ItemKind::DragOutline, "dragoutline"},
 }};
 
 std::string OneLine(std::string text)

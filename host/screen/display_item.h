@@ -39,6 +39,9 @@ enum class ItemKind {
     MenuItem,   // index in its column, level; id: the item's id; kOpen, kSubmenu
     List,       // a dropped list's pop-up
     ListItem,   // index in the list; kSelected
+    // Where a dragged record would land, following the pointer: the record's outline, over
+    // everything else; index and id as its record's. Never hit.
+    DragOutline,
 };
 
 // The bits of DisplayItem::state.

@@ -140,6 +140,9 @@ class Painter {
             Text(item.text, r, selected ? kWhite : kBlack, Align::Left);
             break;
         }
+        case ItemKind::DragOutline:
+            FocusMark(r);
+            break;
         }
     }
 

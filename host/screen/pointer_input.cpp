@@ -177,6 +177,7 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
         } else {
             lastClick = {hit.hwnd, hit.index, event.time};
             win::host::SelectRecord(hit.hwnd, hit.index);
+            PressOnRecord(event, hit);
         }
         break;
     }
@@ -267,6 +268,10 @@ void Screen::Impl::ResizeTo(const PointerEvent &event)
 
 void Screen::Impl::OnMotion(const PointerEvent &event)
 {
+    if (recordDrag.container) {
+        DragRecord(event);
+        return;
+    }
     if (resize.frame && event.window == resize.frame) {
         ResizeTo(event);
         return;
@@ -291,6 +296,8 @@ void Screen::Impl::OnMotion(const PointerEvent &event)
 void Screen::Impl::OnButtonRelease(const PointerEvent &event)
 {
     if (event.button != kLeftButton)
+        return;
+    if (EndRecordDrag(event))
         return;
     drag = {};
     resize = {};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "win/container_state.h"
 #include "win/default_procedures.h"
 #include "win/driver_notices.h"
 #include "win/messages.h"
@@ -13,15 +14,6 @@
 
 namespace win {
 namespace {
-
-struct ContainerState : ControlState {
-    host::ContainerInfo info;
-
-    bool IsRecord(LONG index) const
-    {
-        return index >= 0 && index < static_cast<LONG>(info.records.size());
-    }
-};
 
 // The user selects a record and tells the owner what they want of it.
 bool UserAsks(HWND hwndCnr, LONG index, bool byKey, USHORT code)
@@ -78,6 +70,16 @@ std::optional<host::ContainerPart> host::QueryContainerPart(HWND hwndCnr, std::s
                          all.size(),
                          container->info.selection,
                          container->info.top};
+}
+
+std::vector<std::pair<LONG, POINTL>> host::QueryPlacedRecords(HWND hwndCnr)
+{
+    std::vector<std::pair<LONG, POINTL>> placed;
+    if (const ContainerState *container = ControlOf<ContainerState>(hwndCnr))
+        for (std::size_t i = 0; i < container->info.records.size(); ++i)
+            if (const auto &place = container->info.records[i].place)
+                placed.emplace_back(static_cast<LONG>(i), *place);
+    return placed;
 }
 
 bool host::SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse)

@@ -156,6 +156,21 @@ WP_BEGIN_DECLS
  * right button on it, or the menu key with it selected). */
 #define CN_ENTER 7
 #define CN_CONTEXTMENU 21
+/* Dragging a record (WM_CONTROL): the user begins to drag it (CN_INITDRAG, mp2 = PCNRDRAGINIT, to
+ * the owner of its container; a TRUE answer refuses the drag), drags it over a container
+ * (CN_DRAGOVER: the answer says what a drop would do) or drops it there (CN_DROP), mp2 =
+ * PCNRDRAGINFO, to the owner of the container under the pointer. */
+#define CN_INITDRAG 3
+#define CN_DRAGOVER 4
+#define CN_DROP 10
+
+/* CN_DRAGOVER's answer: MRFROM2SHORT(indicator, operation). A drop reaches the owner unless it
+ * answered DOR_NEVERDROP: where it answered DOR_NODROP the owner refuses the drop, and may say
+ * why. */
+#define DOR_NODROP 0x0000    /* not here, maybe elsewhere in the same container */
+#define DOR_DROP 0x0001      /* a drop here does the operation */
+#define DOR_NEVERDROP 0x0003 /* nowhere in this container: a drop does not reach the owner */
+#define DO_MOVE 0x0020
 
 /* ---- Virtual keys ---- */
 
@@ -236,6 +251,28 @@ typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
     ULONG fKey;        /* TRUE when the keyboard, not the mouse, asked */
     ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
+
+typedef struct _POINTL {
+    LONG x;
+    LONG y;
+} POINTL, *PPOINTL;
+
+typedef struct _CNRDRAGINIT { /* CN_INITDRAG's mp2 */
+    HWND hwndCnr;
+    ULONG ulRecordId; /* the record dragged */
+    LONG x;           /* where the pointer grabbed it: pixels from the top left of its cell */
+    LONG y;
+} CNRDRAGINIT, *PCNRDRAGINIT;
+
+typedef struct _CNRDRAGINFO { /* CN_DRAGOVER's and CN_DROP's mp2 */
+    HWND hwndCnr;             /* the container under the pointer */
+    HWND hwndSource;          /* the container the record is dragged from */
+    ULONG ulSourceId;         /* the record dragged */
+    ULONG fOnRecord;          /* TRUE when the pointer is on a record of hwndCnr */
+    ULONG ulRecordId;         /* that record; 0 when fOnRecord is FALSE */
+    LONG x;                   /* the pointer in hwndCnr's contents, in pixels from their top */
+    LONG y;                   /* left, wherever the container is scrolled to */
+} CNRDRAGINFO, *PCNRDRAGINFO;
 
 typedef struct _SWP { /* a window's place: WinQueryWindowPos */
     ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */

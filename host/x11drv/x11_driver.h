@@ -38,6 +38,7 @@ class Driver final : public screen::Backend {
     void Activate(HWND frame) override;
     void Clicked(HWND frame, unsigned long time) override;
     screen::Point ToScreen(HWND hwnd, screen::Point at) const override;
+    void SetPointerShape(screen::PointerShape shape) override;
     int EventFd() const override;
     void DeliverEvents(screen::Screen &screen) override;
     bool RoundTrip() override;

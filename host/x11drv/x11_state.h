@@ -54,6 +54,9 @@ struct Driver::Impl {
     bool grabbed = false;
     Time lastUserTime = CurrentTime; // of the user's last key or button, by the server's clock
     std::vector<Window> stacked;     // top first, as the driver last stacked them
+    // The cursors of the pointer's shapes, made when first shown; the server frees them with
+    // the connection.
+    std::map<screen::PointerShape, Cursor> cursors;
 
     ~Impl();
 

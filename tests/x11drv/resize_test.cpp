@@ -49,6 +49,7 @@ class CountingSurfaces final : public screen::Backend {
     {
         return driver_->ToScreen(hwnd, at);
     }
+    void SetPointerShape(screen::PointerShape shape) override { driver_->SetPointerShape(shape); }
     int EventFd() const override { return driver_->EventFd(); }
     void DeliverEvents(screen::Screen &screen) override { driver_->DeliverEvents(screen); }
     bool RoundTrip() override { return driver_->RoundTrip(); }
