@@ -14,10 +14,10 @@ namespace desktop {
 
 struct FolderEntry {
     std::string title;
-    std::string icon;                          // "folder", "program" or "object"
-    std::optional<shell::ObjectRecord> object; // the object as listed; nothing for a folder
-    std::string folder;                        // the folder it opens; empty for an object
-    std::optional<IconPlace> place;            // where the user left its icon in the window
+    std::string icon;                              // "folder", "program" or "object"
+    std::optional<shell::ObjectRecord> object;     // the object as listed; nothing for a folder
+    std::string folder;                            // the folder it opens; empty for an object
+    std::optional<IconPlace> place = std::nullopt; // where the user left its icon in the window
 
     bool operator==(const FolderEntry &) const = default;
 };

@@ -93,6 +93,11 @@ void Screen::Impl::OnKey(const KeyEvent &event)
     if (repeat && !Moves(vkey))
         return;
 
+    // Escape while a record is dragged cancels the drag, and only that.
+    if (vkey == VK_ESC && recordDrag.dragging) {
+        CancelRecordDrag();
+        return;
+    }
     if (FrameKey(vkey))
         return;
     for (const auto &[hwnd, surface] : surfaces)

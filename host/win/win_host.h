@@ -48,7 +48,7 @@ struct ContainerRecord {
     bool inUse = false; // what it stands for is in use (its program runs): its icon says so
     // Where the user left the icon: the top left corner of its cell in the container's contents,
     // in pixels from their top left. Records without one are laid out in rows clear of these.
-    std::optional<POINTL> place;
+    std::optional<POINTL> place = std::nullopt;
 };
 struct ContainerInfo {
     std::vector<ContainerRecord> records; // in order

@@ -2,16 +2,13 @@
 // window or onto a folder's icon they move their object as the move command does; Escape cancels
 // a drag; the pointer and an outline show what a drop would do. A click and a double-click stay
 // what they were.
-#include <signal.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "desktop_fixture.h"
 #include "headless_session.h"
 #include "screen/screen_session.h"
 #include "session.h"
+#include "session_fixture.h"
 #include "shell/shell_host.h"
 #include "win/win_host.h"
 
@@ -24,18 +21,22 @@ using screen::ItemKind;
 using screen::Point;
 using screen::PointerShape;
 
-class DragAndDropTest : public DesktopTest {
+class DragAndDropTest : public SessionFixture {
   protected:
     void SetUp() override
     {
-        const std::string module = Dir() + "/wptessik.so";
-        std::filesystem::copy_file(WPTESSIK_MODULE, module);
-        Outcome registered = Run({"register", "WPTessik", module});
-        ASSERT_EQ(registered.exitCode, 0) << registered.err;
+        ASSERT_NO_FATAL_FAILURE(RegisterClassLibrary());
         Create("Clock");
         Create("Sleeper", "EXENAME=sleep;PARAMETERS=30");
         ASSERT_EQ(Run({"create", "WPTessik", "Note", "--in", "Desktop"}).exitCode, 0);
         ASSERT_EQ(Run({"folder", "Games"}).exitCode, 0);
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    // As run starts: the desktop window, and the window of "Programs" opened from its icon.
+    void Start()
+    {
+        screen_.reset();
+        session_.reset();
         std::string error;
         session_ = desktop::Session::Open({.directory = Dir()}, error);
         ASSERT_TRUE(session_) << error;
@@ -55,9 +56,7 @@ class DragAndDropTest : public DesktopTest {
     }
     void TearDown() override
     {
-        for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
-            if (pid_t pid = shell::ProcessOfView(frame))
-                kill(pid, SIGTERM);
+        StopPrograms();
         screen_.reset();
         session_.reset();
     }
@@ -197,15 +196,7 @@ TEST_F(DragAndDropTest, AnIconDroppedInItsOwnWindowStaysWhereItWasPutAlsoAtTheNe
     Point sleeper = at("Programs", "Sleeper");
 
     // The next run shows them where they were put.
-    screen_.reset();
-    session_.reset();
-    std::string error;
-    session_ = desktop::Session::Open({.directory = Dir()}, error);
-    ASSERT_TRUE(session_) << error;
-    screen_ = std::make_unique<ScreenSession>(*session_);
-    ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
-    Settle();
-    ASSERT_NO_FATAL_FAILURE(OpenFolder("Programs"));
+    ASSERT_NO_FATAL_FAILURE(Start());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         Point now = at(cases[i].folder, cases[i].title);
         EXPECT_EQ(now.x, places[i].first.x) << cases[i].title;

@@ -17,6 +17,7 @@
 #include "notebook_view.h"
 #include "screen/screen_session.h"
 #include "session.h"
+#include "session_fixture.h"
 #include "shell/shell_host.h"
 #include "win/win_host.h"
 #include "wptessik_access.h"
@@ -27,16 +28,11 @@ namespace {
 using desktop::screen::ScreenSession;
 using namespace std::chrono_literals;
 
-class ScreenSessionTest : public DesktopTest {
+class ScreenSessionTest : public SessionFixture {
   protected:
     void SetUp() override
     {
-        // This process is no wpdesk, which finds the library it comes with beside itself: the
-        // desktop gets a copy of its own (a build folder's path would stand for wpdesk's).
-        const std::string module = Dir() + "/wptessik.so";
-        std::filesystem::copy_file(WPTESSIK_MODULE, module);
-        Outcome registered = Run({"register", "WPTessik", module});
-        ASSERT_EQ(registered.exitCode, 0) << registered.err;
+        ASSERT_NO_FATAL_FAILURE(RegisterClassLibrary());
         Create("Clock", "EXENAME=true");
         Create("Sleeper", "EXENAME=sleep;PARAMETERS=30");
         Outcome desk =
@@ -58,10 +54,7 @@ class ScreenSessionTest : public DesktopTest {
 
     void TearDown() override
     {
-        // The programs the tests started are not the test's to leave running.
-        for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
-            if (pid_t pid = shell::ProcessOfView(frame))
-                kill(pid, SIGTERM);
+        StopPrograms();
         screen_.reset();
         session_.reset();
     }

@@ -65,8 +65,9 @@ TEST_F(RecordGridTest, RecordsWithoutAPlaceFillTheCellsThePlacedOnesLeaveFree)
         }
         for (LONG i = 0; i < 5; ++i) {
             auto [column, row] = c.cells[static_cast<std::size_t>(i)];
-            if (column >= 0 && !grid.IsPlaced(i))
+            if (column >= 0 && !grid.IsPlaced(i)) {
                 EXPECT_EQ(grid.Cell(i), CellAt(column, row)) << "record " << i;
+            }
         }
         EXPECT_FALSE(grid.HasScrollBar());
     }

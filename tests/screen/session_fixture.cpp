@@ -1,0 +1,27 @@
+#include "session_fixture.h"
+
+#include <signal.h>
+
+#include <filesystem>
+
+#include "shell/shell_host.h"
+#include "win/win_host.h"
+
+namespace wpt {
+
+void SessionFixture::RegisterClassLibrary()
+{
+    const std::string module = Dir() + "/wptessik.so";
+    std::filesystem::copy_file(WPTESSIK_MODULE, module);
+    Outcome registered = Run({"register", "WPTessik", module});
+    ASSERT_EQ(registered.exitCode, 0) << registered.err;
+}
+
+void SessionFixture::StopPrograms()
+{
+    for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
+        if (pid_t pid = shell::ProcessOfView(frame))
+            kill(pid, SIGTERM);
+}
+
+} // namespace wpt
