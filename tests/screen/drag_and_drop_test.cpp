@@ -35,13 +35,7 @@ class DragAndDropTest : public SessionFixture {
     // As run starts: the desktop window, and the window of "Programs" opened from its icon.
     void Start()
     {
-        screen_.reset();
-        session_.reset();
-        std::string error;
-        session_ = desktop::Session::Open({.directory = Dir()}, error);
-        ASSERT_TRUE(session_) << error;
-        screen_ = std::make_unique<ScreenSession>(*session_);
-        ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
+        ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir()}));
         Settle();
         ASSERT_NO_FATAL_FAILURE(OpenFolder("Programs"));
     }
@@ -54,13 +48,6 @@ class DragAndDropTest : public SessionFixture {
         Settle();
         ASSERT_TRUE(Frame(folder)) << "the folder's window did not open";
     }
-    void TearDown() override
-    {
-        StopPrograms();
-        screen_.reset();
-        session_.reset();
-    }
-
     // As the event loop does after input.
     void Settle()
     {
@@ -129,8 +116,6 @@ class DragAndDropTest : public SessionFixture {
     }
 
     HeadlessSession user_;
-    std::unique_ptr<desktop::Session> session_;
-    std::unique_ptr<ScreenSession> screen_;
 };
 
 TEST_F(DragAndDropTest, AnIconDroppedInAnotherFoldersWindowOrOnAFoldersIconMovesItsObjectThere)

@@ -40,24 +40,6 @@ class ScreenSessionTest : public SessionFixture {
         ASSERT_EQ(desk.exitCode, 0) << desk.err;
         ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir()}));
     }
-    // The session, and the screen on it with the desktop window open.
-    void Open(const desktop::SessionOptions &options)
-    {
-        screen_.reset();
-        session_.reset();
-        std::string error;
-        session_ = desktop::Session::Open(options, error);
-        ASSERT_TRUE(session_) << error;
-        screen_ = std::make_unique<ScreenSession>(*session_);
-        ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
-    }
-
-    void TearDown() override
-    {
-        StopPrograms();
-        screen_.reset();
-        session_.reset();
-    }
 
     static HWND Frame(const std::string &title)
     {
@@ -160,9 +142,6 @@ class ScreenSessionTest : public SessionFixture {
         }
         return done();
     }
-
-    std::unique_ptr<desktop::Session> session_;
-    std::unique_ptr<ScreenSession> screen_;
 };
 
 TEST_F(ScreenSessionTest, TheDesktopWindowShowsTheFoldersAFolderWindowItsObjectsAsTheStoreHoldsThem)
@@ -535,13 +514,7 @@ TEST_F(ScreenSessionTest, FoldersOpenWhenRunEndsOpenAgainStackedAsTheyWere)
     EXPECT_EQ(PlaceEntry("Programs"), "10 20 300 200 open 1");
     EXPECT_EQ(PlaceEntry("Games").value_or("").find("open"), std::string::npos);
 
-    screen_.reset();
-    session_.reset();
-    std::string error;
-    session_ = desktop::Session::Open({.directory = Dir()}, error);
-    ASSERT_TRUE(session_) << error;
-    screen_ = std::make_unique<ScreenSession>(*session_);
-    ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir()}));
     std::vector<std::string> stacked;
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
         stacked.push_back(win::host::QueryWindowInfo(frame)->text);

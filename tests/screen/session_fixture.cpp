@@ -17,11 +17,24 @@ void SessionFixture::RegisterClassLibrary()
     ASSERT_EQ(registered.exitCode, 0) << registered.err;
 }
 
-void SessionFixture::StopPrograms()
+void SessionFixture::Open(const desktop::SessionOptions &options)
+{
+    screen_.reset();
+    session_.reset();
+    std::string error;
+    session_ = desktop::Session::Open(options, error);
+    ASSERT_TRUE(session_) << error;
+    screen_ = std::make_unique<desktop::screen::ScreenSession>(*session_);
+    ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
+}
+
+void SessionFixture::TearDown()
 {
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
         if (pid_t pid = shell::ProcessOfView(frame))
             kill(pid, SIGTERM);
+    screen_.reset();
+    session_.reset();
 }
 
 } // namespace wpt
