@@ -91,8 +91,11 @@ void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> en
     records.reserve(entries.size());
     LONG selection = -1;
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::optional<POINTL> place;
+        if (entries[i].place)
+            place = POINTL{entries[i].place->x, entries[i].place->y};
         records.push_back({static_cast<ULONG>(i + 1), entries[i].title, entries[i].icon,
-                           entries[i].object && inUse_.contains(entries[i].object->id)});
+                           entries[i].object && inUse_.contains(entries[i].object->id), place});
         if (selected && SameThing(*selected, entries[i]))
             selection = static_cast<LONG>(i);
     }

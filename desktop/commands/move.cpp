@@ -3,6 +3,7 @@
 
 #include "commands/command_support.h"
 #include "commands/commands.h"
+#include "object_moving.h"
 #include "outcome.h"
 
 namespace desktop {
@@ -15,13 +16,8 @@ int Run(Session &session, const ParsedCommand &command)
     auto record = StoredObject(command.arguments[0], error);
     if (!record)
         return Failure(error);
-    if (!session.Store().HasFolder(folder))
-        return Failure("no folder " + Quoted(folder) + " on this desktop");
-    WPObject *obj = session.FreshObject(*record, error);
-    if (!obj)
+    if (!MoveObject(session, *record, folder, LiveViews::Close, error))
         return Failure(error);
-    if (!shell::SetObjectFolder(obj, folder) || !shell::SaveObject(obj, &error))
-        return Failure("cannot move " + Quoted(record->title) + ": " + error);
     std::cout << "Moved " << Quoted(record->title) << " from the folder " << Quoted(record->folder)
               << " to the folder " << Quoted(folder) << "\n";
     return kExitOk;

@@ -47,6 +47,23 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             g_screen->TitleEdited(hwnd, titleEdit->ulRecordId, titleEdit->pszText);
         return 0;
     }
+    // Dragging: the container tells of a drag from it, and of what is dragged over it.
+    const bool dragging = g_screen && msg == WM_CONTROL && SHORT1FROMMP(mp1) == FID_CLIENT &&
+                          (code == CN_INITDRAG || code == CN_DRAGOVER || code == CN_DROP);
+    if (dragging && code == CN_INITDRAG) {
+        auto *init = static_cast<PCNRDRAGINIT>(PVOIDFROMMP(mp2));
+        if (init && init->hwndCnr == WinWindowFromID(hwnd, FID_CLIENT))
+            return MRFROMLONG(!g_screen->DragBegins(hwnd, *init));
+    } else if (dragging) {
+        auto *info = static_cast<PCNRDRAGINFO>(PVOIDFROMMP(mp2));
+        if (info && info->hwndCnr == WinWindowFromID(hwnd, FID_CLIENT)) {
+            if (code == CN_DRAGOVER)
+                return g_screen->DragOver(hwnd, *info);
+            // The drop may close this very frame; nothing of it is used afterwards.
+            g_screen->Dropped(hwnd, CNRDRAGINFO(*info));
+            return 0;
+        }
+    }
     if (g_screen && msg == WM_COMMAND && SHORT1FROMMP(mp2) == CMDSRC_MENU) {
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));
         return 0;

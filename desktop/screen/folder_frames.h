@@ -1,6 +1,7 @@
-// The folder windows' frames on a screen hear their container's notifications and their pop-up
-// menu's commands, and the settings notebooks' frames their closing: each is subclassed, and
-// what it hears goes to the screen session.
+// The folder windows' frames on a screen hear their container's notifications (a record opened,
+// its menu asked for, records dragged and dropped) and their pop-up menu's commands, and the
+// settings notebooks' frames their closing: each is subclassed, and what it hears goes to the
+// screen session.
 #pragma once
 
 #include "base/types.h"

@@ -1,10 +1,15 @@
 #include "screen/screen_session.h"
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <iostream>
 #include <utility>
 
 #include "base/printable_text.h"
+#include "icon_places.h"
 #include "notebook_view.h"
+#include "object_moving.h"
 #include "opening.h"
 #include "screen/folder_frames.h"
 #include "shell/shell_host.h"
@@ -13,6 +18,13 @@
 #include "wptessik_access.h"
 
 namespace desktop::screen {
+namespace {
+
+// How long a drop waits for another process that is changing the desktop: the screen does not
+// answer meanwhile.
+constexpr std::chrono::milliseconds kDropPatience{1000};
+
+} // namespace
 
 ScreenSession::ScreenSession(Session &session)
     : session_(session), storeChanges_(StoreChanges::Watch(session.Store())),
@@ -165,6 +177,135 @@ void ScreenSession::MenuPicked(HWND frame, USHORT command)
         WinSendMsg(WinWindowFromID(frame, FID_CLIENT), CM_OPENEDIT, MPFROMLONG(recordId), 0);
     if (command == kOpenSettings || command == kOpenProgram)
         OpenEntry(frame, entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
+}
+
+bool ScreenSession::DragBegins(HWND frame, const CNRDRAGINIT &init)
+{
+    auto from = session_.Windows().FolderOf(frame);
+    auto entry = EntryOf(frame, init.ulRecordId);
+    dragged_.reset();
+    if (!from || !entry)
+        return false;
+    dragged_ = Dragged{*from, std::move(*entry), {init.x, init.y}};
+    return true;
+}
+
+std::optional<DropAction> ScreenSession::DropOn(HWND frame, const CNRDRAGINFO &info) const
+{
+    auto into = session_.Windows().FolderOf(frame);
+    if (!dragged_ || !into)
+        return std::nullopt;
+    std::optional<FolderEntry> onto;
+    if (info.fOnRecord && !(onto = EntryOf(frame, info.ulRecordId)))
+        return std::nullopt;
+    return DropActionFor(dragged_->entry, dragged_->from, *into, onto);
+}
+
+MRESULT ScreenSession::DragOver(HWND frame, const CNRDRAGINFO &info)
+{
+    auto action = DropOn(frame, info);
+    if (!action)
+        return MRFROM2SHORT(DOR_NEVERDROP, 0);
+    bool drops = action->kind == DropAction::Kind::Move || action->kind == DropAction::Kind::Place;
+    return MRFROM2SHORT(drops ? DOR_DROP : DOR_NODROP, DO_MOVE);
+}
+
+void ScreenSession::Dropped(HWND frame, const CNRDRAGINFO &info)
+{
+    auto action = DropOn(frame, info);
+    std::optional<Dragged> dragged = std::exchange(dragged_, std::nullopt);
+    if (!action || !dragged)
+        return;
+    switch (action->kind) {
+    case DropAction::Kind::Move:
+        MoveDropped(frame, *dragged->entry.object, action->folder);
+        break;
+    case DropAction::Kind::Refuse:
+        Report(frame, action->error);
+        break;
+    case DropAction::Kind::Place:
+        PlaceDropped(frame, *dragged, info);
+        break;
+    case DropAction::Kind::Nothing:
+        break;
+    }
+}
+
+bool ScreenSession::ChangeStore(const std::string &what,
+                                const std::function<bool(std::string &)> &change,
+                                std::string &error)
+{
+    auto lock =
+        session_.LockForWriting(error, std::min(session_.Options().wait, kDropPatience), nullptr);
+    if (!lock) {
+        error = what + ": " + error;
+        return false;
+    }
+    session_.BeginChanges();
+    bool changed = change(error);
+    std::string commitError;
+    if (!session_.CommitChanges(commitError) && changed) {
+        error = what + ": " + commitError;
+        return false;
+    }
+    return changed;
+}
+
+void ScreenSession::MoveDropped(HWND frame, const shell::ObjectRecord &record,
+                                const std::string &folder)
+{
+    // A live copy keeps its views; an open notebook's ticks not yet saved stay in it, to be
+    // saved when it closes.
+    WPObject *live = session_.Live(record.id);
+    auto ticked = live && notebooks_.IsOpenFor(live) ? QueryFolderClose(live) : std::nullopt;
+    std::string error;
+    bool moved = ChangeStore(
+        "cannot move " + text::Quoted(record.title),
+        [&](std::string &why) {
+            if (!MoveObject(session_, record, folder, LiveViews::Keep, why))
+                return false;
+            // Where its icon was left in the folder it left is no place in another; a place that
+            // cannot be forgotten only waits there unused.
+            IconPlaces left = ReadIconPlaces(record.folder);
+            std::string unused;
+            if (left.objects.erase(record.id))
+                WriteIconPlaces(record.folder, left, unused);
+            return true;
+        },
+        error);
+    if (WPObject *obj = session_.Live(record.id); obj && ticked)
+        SetFolderClose(obj, *ticked);
+    if (!moved) {
+        Report(frame, error);
+        return;
+    }
+    session_.Windows().RefillChanged();
+}
+
+void ScreenSession::PlaceDropped(HWND frame, const Dragged &dragged, const CNRDRAGINFO &info)
+{
+    // Where the icon's corner is with the pointer where it was grabbed, inside the window.
+    IconPlace place{std::max<LONG>(0, info.x - dragged.grab.x),
+                    std::max<LONG>(0, info.y - dragged.grab.y)};
+    const FolderEntry &entry = dragged.entry;
+    std::string error;
+    bool placed = ChangeStore(
+        "cannot keep where " + text::Quoted(entry.title) + " was put",
+        [&](std::string &why) {
+            // Read under the lock: the places another process kept meanwhile stay.
+            IconPlaces places = ReadIconPlaces(dragged.from);
+            if (entry.object)
+                places.objects[entry.object->id] = place;
+            else
+                places.folders[entry.folder] = place;
+            return WriteIconPlaces(dragged.from, places, why);
+        },
+        error);
+    if (!placed) {
+        Report(frame, error);
+        return;
+    }
+    session_.Windows().RefillChanged();
 }
 
 bool ScreenSession::ProgramEnded(HWND view)

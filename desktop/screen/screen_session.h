@@ -10,6 +10,7 @@
 // show, and the driver's input reaches the folder frames as the container's notifications.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,9 +19,11 @@
 
 #include "screen/open_notebooks.h"
 #include "screen/program_ends.h"
+#include "screen/record_drops.h"
 #include "screen/remembered_places.h"
 #include "screen/store_changes.h"
 #include "session.h"
+#include "win/win.h"
 
 namespace desktop::screen {
 
@@ -72,6 +75,15 @@ class ScreenSession {
     // is refused is said in a message box (record_rename.cpp).
     bool TitleEditBegins(HWND frame, ULONG recordId) const;
     void TitleEdited(HWND frame, ULONG recordId, const std::string &title);
+    // A record of the frame's container is dragged: what it stands for is remembered, as the
+    // frame's contents may be filled afresh before it is dropped. Whether it may be dragged.
+    bool DragBegins(HWND frame, const CNRDRAGINIT &init);
+    // What a drop on the frame's container would do, as CN_DRAGOVER answers.
+    MRESULT DragOver(HWND frame, const CNRDRAGINFO &info);
+    // The drop on the frame's container is carried out: an object dropped into another folder
+    // moves there as the move command moves it; an icon dropped in its own window stays where
+    // it was put, which is kept in the profile; what fails is reported.
+    void Dropped(HWND frame, const CNRDRAGINFO &info);
     // The user asks to close the frame, or the class asks to close a folder while an object
     // opens: whether it stays open for now. A notebook whose changes are being saved stays until
     // they are; while an object opens, a close waits for the open, and the folder closes only
@@ -87,6 +99,20 @@ class ScreenSession {
     // window `about` (else the active window).
     void Report(HWND about, const std::string &error);
     bool SaveNotebooks(bool finally);
+    struct Dragged {
+        std::string from; // the folder whose window it is dragged out of
+        FolderEntry entry;
+        POINTL grab; // where in its cell the icon was grabbed
+    };
+    // What dropping the dragged entry on the frame's container does.
+    std::optional<DropAction> DropOn(HWND frame, const CNRDRAGINFO &info) const;
+    // Makes `change` under the write lock, as one transaction, waiting a moment for another
+    // process that holds the lock. False, with `error` saying why (`what` names the change when
+    // the lock or the commit failed).
+    bool ChangeStore(const std::string &what, const std::function<bool(std::string &)> &change,
+                     std::string &error);
+    void MoveDropped(HWND frame, const shell::ObjectRecord &record, const std::string &folder);
+    void PlaceDropped(HWND frame, const Dragged &dragged, const CNRDRAGINFO &info);
     // The view's program has ended: its object's icon shows it in use no longer, unless another
     // program of it still runs. Whether an icon changed.
     bool ProgramEnded(HWND view);
@@ -103,6 +129,7 @@ class ScreenSession {
         ULONG recordId = 0;
     };
     std::optional<AskedMenu> menu_;
+    std::optional<Dragged> dragged_;
     std::vector<std::string> unsaved_;
     std::map<HWND, shell::ObjectId> running_; // the running views whose programs are watched
     bool opening_ = false;

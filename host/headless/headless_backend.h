@@ -35,6 +35,8 @@ class Backend final : public screen::Backend {
     std::optional<unsigned long> Pixel(HWND hwnd, int x, int y) const;
     // The frame that has the keyboard, as the user last gave it by a click or the model did.
     HWND Keyboard() const { return keyboard_; }
+    // What the pointer shows now.
+    screen::PointerShape PointerShown() const { return pointer_; }
 
     // screen::Backend
     screen::Size ScreenSize() const override { return size_; }
@@ -57,6 +59,7 @@ class Backend final : public screen::Backend {
         selections_[which] = utf8;
     }
     std::string SelectionText(win::host::Selection which) override { return selections_[which]; }
+    void SetPointerShape(screen::PointerShape shape) override { pointer_ = shape; }
     int EventFd() const override { return -1; }
     void DeliverEvents(screen::Screen &) override {}
     bool RoundTrip() override { return false; }
@@ -75,6 +78,7 @@ class Backend final : public screen::Backend {
     std::vector<HWND> stacking_; // top first
     HWND keyboard_ = 0;
     std::map<win::host::Selection, std::string> selections_; // kept in memory, as nowhere else
+    screen::PointerShape pointer_ = screen::PointerShape::Arrow;
 };
 
 } // namespace headless

@@ -24,6 +24,10 @@ enum class WindowRole {
     List,    // a dropped list's items: the same
 };
 
+// What the pointer shows: the usual arrow, or, while a record is dragged, what a drop where it
+// is would do.
+enum class PointerShape { Arrow, Move, NoDrop };
+
 // The least a frame is made, by the user or a window manager: its title bar and close control
 // still show.
 inline constexpr Size kLeastFrame = {120, 80};
@@ -62,6 +66,8 @@ class Backend {
     virtual void Clicked(HWND frame, unsigned long time) = 0;
     // A point of a window on the screen.
     virtual Point ToScreen(HWND hwnd, Point at) const = 0;
+    // The pointer shows `shape` over every window of the program's from now on.
+    virtual void SetPointerShape(PointerShape shape) = 0;
 
     // The window system's clipboard and primary selection, which its other programs share: what
     // is set here they paste, and what they copied is read here. Reading from another program

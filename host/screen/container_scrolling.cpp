@@ -31,7 +31,7 @@ std::optional<RecordGrid> Screen::Impl::GridOf(HWND container, HWND *window) con
                 if (window)
                     *window = hwnd;
                 return RecordGrid(item.rect, static_cast<LONG>(info->total), info->top,
-                                  LayoutSizes(metrics));
+                                  LayoutSizes(metrics), win::host::QueryPlacedRecords(container));
             }
     return std::nullopt;
 }

@@ -7,21 +7,34 @@
 namespace screen {
 namespace {
 
-constexpr std::array<std::pair<ItemKind, std::string_view>, 26> kNames = {{
-    {ItemKind::Frame, "frame"},       {ItemKind::TitleBar, "titlebar"},
-    {ItemKind::Close, "close"},       {ItemKind::Client, "client"},
-    {ItemKind::Container, "container"}, {ItemKind::Record, "record"},
+constexpr std::array<std::pair<ItemKind, std::string_view>, 27> kNames = {{
+    {ItemKind::Frame, "frame"},
+    {ItemKind::TitleBar, "titlebar"},
+    {ItemKind::Close, "close"},
+    {ItemKind::Client, "client"},
+    {ItemKind::Container, "container"},
+    {ItemKind::Record, "record"},
     {ItemKind::RecordLabel, "recordlabel"},
-    {ItemKind::ScrollBar, "scrollbar"}, {ItemKind::Thumb, "thumb"},
+    {ItemKind::ScrollBar, "scrollbar"},
+    {ItemKind::Thumb, "thumb"},
     {ItemKind::Static, "static"},
-    {ItemKind::GroupBox, "groupbox"}, {ItemKind::CheckBox, "checkbox"},
-    {ItemKind::Button, "button"},     {ItemKind::DropDown, "dropdown"},
-    {ItemKind::Notebook, "notebook"}, {ItemKind::Tab, "tab"},
-    {ItemKind::Arrow, "arrow"},       {ItemKind::StatusLine, "statusline"},
-    {ItemKind::Page, "page"},         {ItemKind::Menu, "menu"},
-    {ItemKind::MenuItem, "menuitem"}, {ItemKind::List, "list"},
-    {ItemKind::ListItem, "listitem"}, {ItemKind::EntryField, "entryfield"},
-    {ItemKind::EntrySelection, "entryselection"}, {ItemKind::Cursor, "cursor"},
+    {ItemKind::GroupBox, "groupbox"},
+    {ItemKind::CheckBox, "checkbox"},
+    {ItemKind::Button, "button"},
+    {ItemKind::DropDown, "dropdown"},
+    {ItemKind::Notebook, "notebook"},
+    {ItemKind::Tab, "tab"},
+    {ItemKind::Arrow, "arrow"},
+    {ItemKind::StatusLine, "statusline"},
+    {ItemKind::Page, "page"},
+    {ItemKind::Menu, "menu"},
+    {ItemKind::MenuItem, "menuitem"},
+    {ItemKind::List, "list"},
+    {ItemKind::ListItem, "listitem"},
+    {ItemKind::EntryField, "entryfield"},
+    {ItemKind::EntrySelection, "entryselection"},
+    {ItemKind::Cursor, "cursor"},
+    {ItemKind::DragOutline, "dragoutline"},
 }};
 
 std::string OneLine(std::string text)

@@ -44,6 +44,9 @@ enum class ItemKind {
     EntryField,
     EntrySelection, // the selected part of an entry field's text; text and level as its field's
     Cursor,         // where typing goes in the entry field that has the keyboard
+    // Where a dragged record would land, following the pointer: the record's outline, over
+    // everything else; index and id as its record's. Never hit.
+    DragOutline,
 };
 
 // The bits of DisplayItem::state.
@@ -56,7 +59,7 @@ inline constexpr unsigned kDisabled = 1u << 5; // takes no input; an arrow with 
 inline constexpr unsigned kOpen = 1u << 6;     // a menu item whose submenu is open
 inline constexpr unsigned kSubmenu = 1u << 7;  // a menu item that opens a submenu
 inline constexpr unsigned kFocused = 1u << 8;  // the control (a notebook: its top tab) that has
-                                                // the keyboard
+                                               // the keyboard
 inline constexpr unsigned kInUse = 1u << 9;    // a record whose object is in use (its program runs)
 
 struct DisplayItem {

@@ -241,28 +241,42 @@ class Builder {
             return;
         // Only the rows in sight are read and laid out: the cost follows what shows, not the
         // folder.
-        RecordGrid grid(rect, static_cast<LONG>(sizes->total), sizes->top, sizes_);
+        RecordGrid grid(rect, static_cast<LONG>(sizes->total), sizes->top, sizes_,
+                        win::host::QueryPlacedRecords(info.hwnd));
         auto records = win::host::QueryContainerPart(
             info.hwnd, static_cast<std::size_t>(grid.FirstShown()),
             static_cast<std::size_t>(grid.EndShown() - grid.FirstShown()));
         if (!records)
             return;
         for (std::size_t n = 0; n < records->records.size(); ++n) {
-            const win::host::ContainerRecord &record = records->records[n];
             LONG i = grid.FirstShown() + static_cast<LONG>(n);
-            unsigned state = i == records->selection ? kSelected : 0;
-            state |= record.inUse ? kInUse : 0;
-            DisplayItem &item =
-                Add(ItemKind::Record, info.hwnd, grid.Cell(i), state, DisplayText(record.title));
-            item.text2 = record.icon;
-            item.index = i;
-            item.id = record.id;
+            if (!grid.IsPlaced(i))
+                Record(info.hwnd, grid, records->records[n], i, records->selection);
         }
+        std::optional<win::host::ContainerRecord> selectedPlaced;
+        const std::vector<LONG> placedShown = grid.PlacedShown();
+        for (LONG i : placedShown)
+            if (auto placed =
+                    win::host::QueryContainerPart(info.hwnd, static_cast<std::size_t>(i), 1);
+                placed && !placed->records.empty()) {
+                Record(info.hwnd, grid, placed->records[0], i, records->selection);
+                if (i == records->selection)
+                    selectedPlaced = placed->records[0];
+            }
         // The records read begin with the first shown.
         LONG selected = records->selection - grid.FirstShown();
-        if (records->editing >= grid.FirstShown() && records->editing < grid.EndShown())
-            TitleEditor(records->editor, rect, grid.Cell(records->editing));
-        else if (selected >= 0 && static_cast<std::size_t>(selected) < records->records.size())
+        const LONG editing = records->editing;
+        bool editingShown =
+            editing >= 0 &&
+            (grid.IsPlaced(editing)
+                 ? std::find(placedShown.begin(), placedShown.end(), editing) != placedShown.end()
+                 : editing >= grid.FirstShown() && editing < grid.EndShown());
+        if (editingShown)
+            TitleEditor(records->editor, rect, grid.Cell(editing));
+        else if (selectedPlaced)
+            RecordLabel(info.hwnd, rect, grid, *selectedPlaced, records->selection);
+        else if (selected >= 0 && static_cast<std::size_t>(selected) < records->records.size() &&
+                 !grid.IsPlaced(records->selection))
             RecordLabel(info.hwnd, rect, grid, records->records[static_cast<std::size_t>(selected)],
                         records->selection);
         if (grid.HasScrollBar()) {
@@ -279,10 +293,22 @@ class Builder {
         if (!info)
             return;
         int width = std::min(2 * cell.cx, area.cx - 2);
-        int x = std::clamp(cell.x + (cell.cx - width) / 2, area.x + 1, area.x + area.cx - 1 - width);
-        EntryField(*info,
-                   {x, cell.y + kRecordTitleTop, width, sizes_.dropDown},
+        int x =
+            std::clamp(cell.x + (cell.cx - width) / 2, area.x + 1, area.x + area.cx - 1 - width);
+        EntryField(*info, {x, cell.y + kRecordTitleTop, width, sizes_.dropDown},
                    win::host::QueryFocusWindow() == editor ? kFocused : 0);
+    }
+
+    void Record(HWND container, const RecordGrid &grid, const win::host::ContainerRecord &record,
+                LONG index, LONG selection)
+    {
+        unsigned state = index == selection ? kSelected : 0;
+        state |= record.inUse ? kInUse : 0;
+        DisplayItem &item =
+            Add(ItemKind::Record, container, grid.Cell(index), state, DisplayText(record.title));
+        item.text2 = record.icon;
+        item.index = index;
+        item.id = record.id;
     }
 
     // The selected record's title, when its cell cuts it, shows whole: wrapped below the icon
@@ -434,7 +460,7 @@ Size PreferredSize(HWND topLevel, const TextMetrics &metrics, TitleBar titleBar)
 const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y)
 {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->rect.Contains(x, y))
+        if (it->kind != ItemKind::DragOutline && it->rect.Contains(x, y))
             return &*it;
     return nullptr;
 }

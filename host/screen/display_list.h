@@ -30,7 +30,8 @@ int ListPopupHeight(HWND list, const TextMetrics &metrics);
 // shows (a dialog may set the box's text instead of selecting); LIT_NONE when neither.
 LONG CurrentListItem(HWND list);
 
-// The topmost item at a point (the last painted there), null when there is none.
+// The topmost item at a point (the last painted there), null when there is none. A dragged
+// record's outline is not hit: what lies below it is.
 const DisplayItem *HitTest(const std::vector<DisplayItem> &items, int x, int y);
 
 } // namespace screen

@@ -96,6 +96,11 @@ void Screen::Impl::OnKey(const KeyEvent &event)
     if (repeat && !Moves(vkey) && !typing)
         return;
 
+    // Escape while a record is dragged cancels the drag, and only that.
+    if (vkey == VK_ESC && recordDrag.dragging) {
+        CancelRecordDrag();
+        return;
+    }
     if (FrameKey(vkey))
         return;
     for (const auto &[hwnd, surface] : surfaces)
@@ -131,7 +136,8 @@ bool Screen::Impl::TypeInto(HWND field, const KeyEvent &event, bool repeat)
 {
     USHORT flags = (event.vkey ? KC_VIRTUALKEY : 0) | (repeat ? KC_PREVDOWN : 0) |
                    (virtualDown[VK_SHIFT] > 0 ? KC_SHIFT : 0) |
-                   (virtualDown[VK_CTRL] > 0 ? KC_CTRL : 0) | (virtualDown[VK_ALT] > 0 ? KC_ALT : 0);
+                   (virtualDown[VK_CTRL] > 0 ? KC_CTRL : 0) |
+                   (virtualDown[VK_ALT] > 0 ? KC_ALT : 0);
     USHORT vkey = static_cast<USHORT>(event.vkey);
     bool used = false;
     std::string_view text = event.text;

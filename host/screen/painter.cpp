@@ -50,8 +50,8 @@ class Painter {
             Fill(r, active ? kActiveTitle : kInactiveTitle);
             // Clear of the close control at the end, and centred all the same.
             int room = std::min(r.cy, r.cx / 4);
-            Text(item.text, {r.x + room, r.y, r.cx - 2 * room, r.cy},
-                 active ? kWhite : kLightFace, Align::Centre, true);
+            Text(item.text, {r.x + room, r.y, r.cx - 2 * room, r.cy}, active ? kWhite : kLightFace,
+                 Align::Centre, true);
             break;
         }
         case ItemKind::Close:
@@ -153,6 +153,9 @@ class Painter {
             Text(item.text, r, selected ? kWhite : kBlack, Align::Left);
             break;
         }
+        case ItemKind::DragOutline:
+            FocusMark(r);
+            break;
         }
     }
 

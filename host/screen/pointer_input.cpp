@@ -194,6 +194,7 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
         } else {
             lastClick = {hit.hwnd, hit.index, event.time};
             win::host::SelectRecord(hit.hwnd, hit.index);
+            PressOnRecord(event, hit);
         }
         break;
     }
@@ -288,6 +289,10 @@ void Screen::Impl::OnMotion(const PointerEvent &event)
         DragInEntry(event);
         return;
     }
+    if (recordDrag.container) {
+        DragRecord(event);
+        return;
+    }
     if (resize.frame && event.window == resize.frame) {
         ResizeTo(event);
         return;
@@ -312,6 +317,8 @@ void Screen::Impl::OnMotion(const PointerEvent &event)
 void Screen::Impl::OnButtonRelease(const PointerEvent &event)
 {
     if (event.button != kLeftButton)
+        return;
+    if (EndRecordDrag(event))
         return;
     drag = {};
     resize = {};

@@ -101,6 +101,20 @@ struct Screen::Impl {
         HWND field = 0;
         unsigned long time = 0;
     } lastEntryClick;
+    // A record the left button went down on: dragged once the pointer has gone farther than a
+    // click's wobble, until the button comes up (a drop) or Escape cancels the drag.
+    struct RecordDragging {
+        HWND container = 0;
+        LONG index = -1;
+        Point from; // the press, on the screen
+        Point grab; // the pointer within the record's cell
+        Size cell;  // the record's cell, for its outline
+        bool dragging = false;
+        std::optional<win::host::RecordDrag> over; // where a drop would go now
+        USHORT answer = DOR_NEVERDROP;             // what its owner said a drop would do
+        HWND window = 0; // the top-level window under the pointer, where the outline shows
+        Point within;    // the pointer in that window
+    } recordDrag;
     // Alt+Tab: the frames in the order they stood when Alt went down with Tab, and the one
     // reached; forgotten when Alt comes up.
     std::vector<HWND> switchOrder;
@@ -195,6 +209,17 @@ struct Screen::Impl {
     void PressInEntry(const PointerEvent &event, const DisplayItem &hit);
     void DragInEntry(const PointerEvent &event);
 
+    // ---- Dragging records (record_dragging.cpp) ----
+    void PressOnRecord(const PointerEvent &event, const DisplayItem &hit);
+    void DragRecord(const PointerEvent &event);
+    // The button came up: the dragged record is dropped where the pointer is, unless there is
+    // no container there or its owner will never take it. Whether a drag ended (rather than a
+    // click).
+    bool EndRecordDrag(const PointerEvent &event);
+    void CancelRecordDrag();
+    // The dragged record's outline, where the pointer is, over the window's items.
+    void AddDragOutline(HWND window, std::vector<DisplayItem> &items) const;
+
     // ---- Scrolling (container_scrolling.cpp) ----
     // The records of a container as they are painted now; nothing when it is not on the screen.
     // `window`, when asked for, is the top-level window that shows it.
@@ -203,6 +228,12 @@ struct Screen::Impl {
     void ShowRecord(HWND container, LONG index);
     void PressInScrollBar(const PointerEvent &event, const DisplayItem &hit);
     void DragThumb(const PointerEvent &event);
+    // The top-level window under a point of the screen, and the point within it: 0 outside
+    // every one of them.
+    HWND WindowAt(Point onScreen, Point &within) const;
+    // Where a record dragged to that point of the screen would be dropped: over which container,
+    // on which of its records, where in its contents; nothing where no container is.
+    std::optional<win::host::RecordDrag> DropTargetAt(HWND window, Point within) const;
 };
 
 } // namespace screen

@@ -220,7 +220,10 @@ void Screen::Impl::Sync()
         }
         Place(*surface, *info);
         UpdateTitle(*surface, info->text);
-        Repaint(*surface, BuildWindowList(hwnd, surface->size, metrics, TitleBarOf(surface->role)));
+        std::vector<DisplayItem> items =
+            BuildWindowList(hwnd, surface->size, metrics, TitleBarOf(surface->role));
+        AddDragOutline(hwnd, items);
+        Repaint(*surface, std::move(items));
         for (const DisplayItem &item : surface->painted)
             if (item.kind == ItemKind::DropDown && (item.state & kDropped))
                 dropped.insert(item.hwnd);

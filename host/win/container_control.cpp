@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win/activation.h"
+#include "win/container_state.h"
 #include "win/default_procedures.h"
 #include "win/driver_notices.h"
 #include "win/messages.h"
@@ -14,15 +15,6 @@
 
 namespace win {
 namespace {
-
-struct ContainerState : ControlState {
-    host::ContainerInfo info;
-
-    bool IsRecord(LONG index) const
-    {
-        return index >= 0 && index < static_cast<LONG>(info.records.size());
-    }
-};
 
 // The identifier the entry field a title is edited in has among the container's children.
 constexpr USHORT kEditorId = 0x7FF0;
@@ -184,6 +176,16 @@ std::optional<host::ContainerPart> host::QueryContainerPart(HWND hwndCnr, std::s
                          container->info.top,
                          container->info.editing,
                          container->info.editor};
+}
+
+std::vector<std::pair<LONG, POINTL>> host::QueryPlacedRecords(HWND hwndCnr)
+{
+    std::vector<std::pair<LONG, POINTL>> placed;
+    if (const ContainerState *container = ControlOf<ContainerState>(hwndCnr))
+        for (std::size_t i = 0; i < container->info.records.size(); ++i)
+            if (const auto &place = container->info.records[i].place)
+                placed.emplace_back(static_cast<LONG>(i), *place);
+    return placed;
 }
 
 bool host::SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse)

@@ -26,12 +26,12 @@ MRESULT Deliver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                        [&] { return proc(hwnd, msg, mp1, mp2); });
 }
 
-void NotifyOwner(HWND control, USHORT code, MPARAM mp2)
+MRESULT NotifyOwner(HWND control, USHORT code, MPARAM mp2)
 {
     Window *window = Get(control);
     if (!window || window->owner == 0)
-        return;
-    Deliver(window->owner, WM_CONTROL, MPFROM2SHORT(window->id, code), mp2);
+        return 0;
+    return Deliver(window->owner, WM_CONTROL, MPFROM2SHORT(window->id, code), mp2);
 }
 
 } // namespace win

@@ -65,12 +65,13 @@ WP_BEGIN_DECLS
  * 0x0120, list messages from 0x0160, notebook messages from 0x0350. */
 
 #define WM_NULL 0x0000
-#define WM_CREATE 0x0001  /* mp1: control data; mp2: PCREATESTRUCT. A TRUE result fails creation */
-#define WM_DESTROY 0x0002 /* the window and its children still exist while it is handled */
-#define WM_SETFOCUS 0x000F /* mp1: the other window; mp2: TRUE gaining the focus, FALSE losing it */
-#define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
-#define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
-#define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
+#define WM_CREATE 0x0001   /* mp1: control data; mp2: PCREATESTRUCT. A TRUE result fails creation */
+#define WM_DESTROY 0x0002  /* the window and its children still exist while it is handled */
+#define WM_SETFOCUS 0x000F /* mp1: the other window; mp2: TRUE gaining the focus, FALSE losing it  \
+                            */
+#define WM_CLOSE 0x0029    /* a frame closes: it destroys itself */
+#define WM_CONTROL 0x0030  /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
+#define WM_INITDLG 0x003B  /* mp1: the focus window or 0; mp2: the creation parameter */
 /* WM_COMMAND: a menu item was picked or a push button clicked; mp1 MPFROMSHORT(id), mp2
  * MPFROM2SHORT(CMDSRC_MENU or CMDSRC_PUSHBUTTON, FALSE). */
 #define WM_COMMAND 0x0020
@@ -90,8 +91,8 @@ WP_BEGIN_DECLS
 #define KC_KEYUP 0x0040
 #define KC_PREVDOWN 0x0080 /* the key was down already: the keyboard repeats it */
 
-#define MPFROMSH2CH(s, uch1, uch2)                                                                \
-    ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(s)) | ((ULONG)(UCHAR)(uch1) << 16) |                    \
+#define MPFROMSH2CH(s, uch1, uch2)                                                                 \
+    ((MPARAM)(uintptr_t)(((ULONG)(USHORT)(s)) | ((ULONG)(UCHAR)(uch1) << 16) |                     \
                          ((ULONG)(UCHAR)(uch2) << 24)))
 #define CHARMSG_FS(mp1) SHORT1FROMMP(mp1)
 #define CHARMSG_CHR(mp2) SHORT1FROMMP(mp2)
@@ -207,6 +208,21 @@ WP_BEGIN_DECLS
  * right button on it, or the menu key with it selected). */
 #define CN_ENTER 7
 #define CN_CONTEXTMENU 21
+/* Dragging a record (WM_CONTROL): the user begins to drag it (CN_INITDRAG, mp2 = PCNRDRAGINIT, to
+ * the owner of its container; a TRUE answer refuses the drag), drags it over a container
+ * (CN_DRAGOVER: the answer says what a drop would do) or drops it there (CN_DROP), mp2 =
+ * PCNRDRAGINFO, to the owner of the container under the pointer. */
+#define CN_INITDRAG 3
+#define CN_DRAGOVER 4
+#define CN_DROP 10
+
+/* CN_DRAGOVER's answer: MRFROM2SHORT(indicator, operation). A drop reaches the owner unless it
+ * answered DOR_NEVERDROP: where it answered DOR_NODROP the owner refuses the drop, and may say
+ * why. */
+#define DOR_NODROP 0x0000    /* not here, maybe elsewhere in the same container */
+#define DOR_DROP 0x0001      /* a drop here does the operation */
+#define DOR_NEVERDROP 0x0003 /* nowhere in this container: a drop does not reach the owner */
+#define DO_MOVE 0x0020
 
 /* Editing a record's title in place. CM_OPENEDIT: mp1 the record's identifier; an entry field
  * opens over the record's title, holding it all selected, with the keyboard in it, and the owner
@@ -299,8 +315,8 @@ typedef struct _PAGESELECTNOTIFY { /* BKN_PAGESELECTED's mp2 */
 
 typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
     HWND hwndCnr;
-    ULONG fKey;        /* TRUE when the keyboard, not the mouse, asked */
-    ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
+    ULONG fKey;       /* TRUE when the keyboard, not the mouse, asked */
+    ULONG ulRecordId; /* the record's identifier, as its owner gave it */
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
 
 typedef struct _CNREDITDATA { /* CN_BEGINEDIT's and CN_ENDEDIT's mp2 */
@@ -309,6 +325,27 @@ typedef struct _CNREDITDATA { /* CN_BEGINEDIT's and CN_ENDEDIT's mp2 */
     ULONG ulRecordId;
     PCSZ pszText; /* CN_BEGINEDIT: the title; CN_ENDEDIT: what was typed, null when dropped */
 } CNREDITDATA, *PCNREDITDATA;
+typedef struct _POINTL {
+    LONG x;
+    LONG y;
+} POINTL, *PPOINTL;
+
+typedef struct _CNRDRAGINIT { /* CN_INITDRAG's mp2 */
+    HWND hwndCnr;
+    ULONG ulRecordId; /* the record dragged */
+    LONG x;           /* where the pointer grabbed it: pixels from the top left of its cell */
+    LONG y;
+} CNRDRAGINIT, *PCNRDRAGINIT;
+
+typedef struct _CNRDRAGINFO { /* CN_DRAGOVER's and CN_DROP's mp2 */
+    HWND hwndCnr;             /* the container under the pointer */
+    HWND hwndSource;          /* the container the record is dragged from */
+    ULONG ulSourceId;         /* the record dragged */
+    ULONG fOnRecord;          /* TRUE when the pointer is on a record of hwndCnr */
+    ULONG ulRecordId;         /* that record; 0 when fOnRecord is FALSE */
+    LONG x;                   /* the pointer in hwndCnr's contents, in pixels from their top */
+    LONG y;                   /* left, wherever the container is scrolled to */
+} CNRDRAGINFO, *PCNRDRAGINFO;
 
 typedef struct _SWP { /* a window's place: WinQueryWindowPos */
     ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */
@@ -345,9 +382,9 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
 /* A frame (WC_FRAME) titled pszTitle and, when pszClientClass names a class, its client window
  * with identifier FID_CLIENT, owned by the frame. hmod and idResources name the frame's icon and
  * menu resources, which this system does not draw; they are not examined. */
-HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
-                        PCSZ pszClientClass, PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod,
-                        ULONG idResources, PHWND phwndClient);
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                        PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod, ULONG idResources,
+                        PHWND phwndClient);
 /* The window receives WM_DESTROY while its children still exist, then its children are
  * destroyed the same way, then the window. */
 BOOL WinDestroyWindow(HWND hwnd);
@@ -366,8 +403,7 @@ LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
  * of the screen). A top-level frame's place is kept by the screen that shows it: a frame given a
  * size is shown there (made to lie wholly on the screen), and where the user moves or sizes it is
  * what the window holds from then on. A frame with no size yet is placed by the screen. */
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 /* Fills *pswp with the window's position, size and place in the z-order. FALSE for a bad handle
  * or a null pswp, which is then left as it was. */
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);

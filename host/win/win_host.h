@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "win/win.h"
@@ -64,8 +65,11 @@ bool PastePrimary(HWND hwndEntry, std::size_t at);
 struct ContainerRecord {
     ULONG id = 0;
     std::string title;
-    std::string icon; // what the icon shows: "folder", "program" or "object"
+    std::string icon;   // what the icon shows: "folder", "program" or "object"
     bool inUse = false; // what it stands for is in use (its program runs): its icon says so
+    // Where the user left the icon: the top left corner of its cell in the container's contents,
+    // in pixels from their top left. Records without one are laid out in rows clear of these.
+    std::optional<POINTL> place = std::nullopt;
 };
 struct ContainerInfo {
     std::vector<ContainerRecord> records; // in order
@@ -95,6 +99,8 @@ struct ContainerPart {
     HWND editor = 0;
 };
 std::optional<ContainerPart> QueryContainerPart(HWND hwndCnr, std::size_t first, std::size_t count);
+// The records that have a place, by index, in order.
+std::vector<std::pair<LONG, POINTL>> QueryPlacedRecords(HWND hwndCnr);
 // Shows the record whose identifier is `recordId` in use, or no longer; the selection stays.
 // False for a window that is no container or an identifier no record has.
 bool SetRecordInUse(HWND hwndCnr, ULONG recordId, bool inUse);
@@ -105,6 +111,28 @@ bool SelectRecord(HWND hwndCnr, LONG index);
 // the same for the user's asking for the record's pop-up menu.
 bool EnterRecord(HWND hwndCnr, LONG index, bool byKey);
 bool RecordMenu(HWND hwndCnr, LONG index, bool byKey);
+
+// ---- Dragging records ----
+
+// The user begins to drag record `index` of the container, grabbed at `at` (pixels from the top
+// left of its cell): the owner receives WM_CONTROL (id, CN_INITDRAG) with a CNRDRAGINIT. False when
+// the owner refuses (answers TRUE), for a bad index or a window that is no container.
+bool BeginRecordDrag(HWND hwndCnr, LONG index, POINTL at);
+// Where a record of `source` is dragged: over the container `target`, on its record
+// `targetIndex` (-1: beside every record), at `at` in the target's contents (see CNRDRAGINFO).
+struct RecordDrag {
+    HWND source = 0;
+    LONG sourceIndex = -1;
+    HWND target = 0;
+    LONG targetIndex = -1;
+    POINTL at = {0, 0};
+};
+// The target's owner receives WM_CONTROL (id, CN_DRAGOVER) with a CNRDRAGINFO; its answer, or
+// MRFROM2SHORT(DOR_NEVERDROP, 0) when either container or record is not there.
+MRESULT DragOverRecord(const RecordDrag &drag);
+// The same with CN_DROP: the owner carries the drop out. False when either container or record
+// is not there.
+bool DropRecord(const RecordDrag &drag);
 
 // ---- Pop-up menus ----
 

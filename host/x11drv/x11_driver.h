@@ -41,6 +41,7 @@ class Driver final : public screen::Backend {
     // The selections CLIPBOARD and PRIMARY (selections.cpp).
     void SetSelectionText(win::host::Selection which, const std::string &utf8) override;
     std::string SelectionText(win::host::Selection which) override;
+    void SetPointerShape(screen::PointerShape shape) override;
     int EventFd() const override;
     void DeliverEvents(screen::Screen &screen) override;
     bool RoundTrip() override;

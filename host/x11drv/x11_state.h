@@ -63,6 +63,9 @@ struct Driver::Impl {
     // and the locale offer one, and the input context of each window shown.
     XIM inputMethod = nullptr;
     std::map<Window, XIC> inputContexts;
+    // The cursors of the pointer's shapes, made when first shown; the server frees them with
+    // the connection.
+    std::map<screen::PointerShape, Cursor> cursors;
 
     ~Impl();
 

@@ -538,6 +538,21 @@ TEST_F(RunOnScreen, FolderWindowsOpenAgainWhereAndAsTheyWereLeftWhenRunEnded)
     EXPECT_EQ(PlaceEntry("Letters"), stored);
 }
 
+TEST_F(RunOnScreen, AnIconDraggedWithTheMouseIntoAnotherFoldersWindowMovesItsObjectThere)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(user_.DoubleClick("Desktop", "Programs"));
+    ASSERT_TRUE(user_.WaitFor([&] { return user_.Window("Programs") != 0; }));
+    ASSERT_TRUE(user_.DragRecord("Programs", "Clock", "Desktop", ""));
+    ASSERT_TRUE(user_.WaitFor([&] {
+        unsigned long desktop = user_.Window("Desktop"), programs = user_.Window("Programs");
+        return desktop && programs && user_.Item(desktop, ItemKind::Record, "Clock") &&
+               !user_.Item(programs, ItemKind::Record, "Clock");
+    })) << "the icon did not move to the desktop";
+    Outcome listed = Run({"list", "Desktop"});
+    EXPECT_TRUE(Contains(listed.out, "Clock")) << listed.out;
+}
+
 TEST_F(RunOnScreen, StartsOnADesktopOfAThousandObjects)
 {
     // Copies of "Clock", stored as wpdesk stores it.

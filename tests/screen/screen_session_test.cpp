@@ -18,6 +18,7 @@
 #include "notebook_view.h"
 #include "screen/screen_session.h"
 #include "session.h"
+#include "session_fixture.h"
 #include "shell/shell_host.h"
 #include "win/win_host.h"
 #include "wptessik_access.h"
@@ -28,43 +29,17 @@ namespace {
 using desktop::screen::ScreenSession;
 using namespace std::chrono_literals;
 
-class ScreenSessionTest : public DesktopTest {
+class ScreenSessionTest : public SessionFixture {
   protected:
     void SetUp() override
     {
-        // This process is no wpdesk, which finds the library it comes with beside itself: the
-        // desktop gets a copy of its own (a build folder's path would stand for wpdesk's).
-        const std::string module = Dir() + "/wptessik.so";
-        std::filesystem::copy_file(WPTESSIK_MODULE, module);
-        Outcome registered = Run({"register", "WPTessik", module});
-        ASSERT_EQ(registered.exitCode, 0) << registered.err;
+        ASSERT_NO_FATAL_FAILURE(RegisterClassLibrary());
         Create("Clock", "EXENAME=true");
         Create("Sleeper", "EXENAME=sleep;PARAMETERS=30");
         Outcome desk =
             Run({"create", "WPTessik", "Note", "--in", "Desktop", "--setup", "EXENAME=true"});
         ASSERT_EQ(desk.exitCode, 0) << desk.err;
         ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir()}));
-    }
-    // The session, and the screen on it with the desktop window open.
-    void Open(const desktop::SessionOptions &options)
-    {
-        screen_.reset();
-        session_.reset();
-        std::string error;
-        session_ = desktop::Session::Open(options, error);
-        ASSERT_TRUE(session_) << error;
-        screen_ = std::make_unique<ScreenSession>(*session_);
-        ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
-    }
-
-    void TearDown() override
-    {
-        // The programs the tests started are not the test's to leave running.
-        for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
-            if (pid_t pid = shell::ProcessOfView(frame))
-                kill(pid, SIGTERM);
-        screen_.reset();
-        session_.reset();
     }
 
     static HWND Frame(const std::string &title)
@@ -157,7 +132,8 @@ class ScreenSessionTest : public DesktopTest {
         for (HWND child : win::host::QueryChildren(desktop::TurnToPage(notebook, pages[*at].id)))
             if (auto info = win::host::QueryWindowInfo(child); info->className == WC_ENTRYFIELD)
                 fields.push_back(*info);
-        std::sort(fields.begin(), fields.end(), [](const auto &a, const auto &b) { return a.y > b.y; });
+        std::sort(fields.begin(), fields.end(),
+                  [](const auto &a, const auto &b) { return a.y > b.y; });
         std::vector<HWND> handles;
         for (const auto &field : fields)
             handles.push_back(field.hwnd);
@@ -200,9 +176,6 @@ class ScreenSessionTest : public DesktopTest {
         }
         return done();
     }
-
-    std::unique_ptr<desktop::Session> session_;
-    std::unique_ptr<ScreenSession> screen_;
 };
 
 TEST_F(ScreenSessionTest, TheDesktopWindowShowsTheFoldersAFolderWindowItsObjectsAsTheStoreHoldsThem)
@@ -383,7 +356,7 @@ TEST_F(ScreenSessionTest, TheTitleAndProgramTypedInTheNotebookAreSavedWhenItClos
     Outcome list = Run({"list"});
     EXPECT_TRUE(Contains(list.out, "\"Wall clock\"")) << list.out;
     EXPECT_TRUE(Contains(list.out, "sleep 5 (in /tmp)")) << "the other process's parameters stay\n"
-                                                          << list.out;
+                                                         << list.out;
     EXPECT_FALSE(Contains(list.out, "\"Clock\"")) << list.out;
 }
 
@@ -685,13 +658,7 @@ TEST_F(ScreenSessionTest, FoldersOpenWhenRunEndsOpenAgainStackedAsTheyWere)
     EXPECT_EQ(PlaceEntry("Programs"), "10 20 300 200 open 1");
     EXPECT_EQ(PlaceEntry("Games").value_or("").find("open"), std::string::npos);
 
-    screen_.reset();
-    session_.reset();
-    std::string error;
-    session_ = desktop::Session::Open({.directory = Dir()}, error);
-    ASSERT_TRUE(session_) << error;
-    screen_ = std::make_unique<ScreenSession>(*session_);
-    ASSERT_TRUE(screen_->OpenDesktop(error)) << error;
+    ASSERT_NO_FATAL_FAILURE(Open({.directory = Dir()}));
     std::vector<std::string> stacked;
     for (HWND frame : win::host::QueryChildren(HWND_DESKTOP))
         stacked.push_back(win::host::QueryWindowInfo(frame)->text);

@@ -143,6 +143,36 @@ bool ScreenUser::DragTitle(const std::string &title, int dx, int dy)
     return true;
 }
 
+bool ScreenUser::DragRecord(const std::string &from, const std::string &record,
+                            const std::string &into, const std::string &onto)
+{
+    std::optional<DisplayItem> dragged, target;
+    unsigned long source = 0, window = 0;
+    if (!WaitFor([&] {
+            source = Window(from);
+            window = Window(into);
+            dragged = source ? Item(source, ItemKind::Record, record) : std::nullopt;
+            target = !window        ? std::nullopt
+                     : onto.empty() ? Item(window, ItemKind::Container, "")
+                                    : Item(window, ItemKind::Record, onto);
+            return dragged && target;
+        }))
+        return false;
+    if (onto.empty()) // a point near the corner of the icons' area, not its middle
+        target->rect = {target->rect.x + target->rect.cx - 30,
+                        target->rect.y + target->rect.cy - 30, 20, 20};
+    auto [x, y] = Centre(source, *dragged);
+    auto to = Centre(window, *target);
+    x_.MoveTo({x, y});
+    x_.Button(1, true, kAfterEarlierClicksMs);
+    x_.MoveTo({x + 10, y + 10});
+    x_.MoveTo({(x + to.first) / 2, (y + to.second) / 2});
+    x_.MoveTo(to);
+    x_.Button(1, false);
+    XSync(x_.user, False);
+    return true;
+}
+
 screen::Rect ScreenUser::Placed(unsigned long window) const
 {
     XWindowAttributes attributes{};

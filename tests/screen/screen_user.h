@@ -47,6 +47,11 @@ class ScreenUser {
     bool DoubleClick(const std::string &title, const std::string &record);
     // Drags the window titled `title` by its title bar, `dx` and `dy` pixels.
     bool DragTitle(const std::string &title, int dx, int dy);
+    // Drags the record of the window titled `from` with the left button and drops it on the
+    // record `onto` of the window titled `into`, or, with `onto` empty, beside every record near
+    // the lower right corner of that window's icons.
+    bool DragRecord(const std::string &from, const std::string &record, const std::string &into,
+                    const std::string &onto);
     // Where the window lies on the screen, and how large it is.
     screen::Rect Placed(unsigned long window) const;
     void Close(unsigned long window) { x_.RequestClose(window); }

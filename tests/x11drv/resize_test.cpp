@@ -57,6 +57,7 @@ class CountingSurfaces final : public screen::Backend {
     {
         return driver_->SelectionText(which);
     }
+    void SetPointerShape(screen::PointerShape shape) override { driver_->SetPointerShape(shape); }
     int EventFd() const override { return driver_->EventFd(); }
     void DeliverEvents(screen::Screen &screen) override { driver_->DeliverEvents(screen); }
     bool RoundTrip() override { return driver_->RoundTrip(); }
