@@ -2,10 +2,8 @@
 
 #include "closest_names.h"
 #include "outcome.h"
-#include "shell/setup_string.h"
 
-namespace desktop
-{
+namespace desktop {
 
 std::optional<shell::ObjectRecord> StoredObject(const std::string &title, std::string &error)
 {
@@ -33,35 +31,23 @@ std::optional<bool> OnOff(std::string_view value)
     return std::nullopt;
 }
 
+int Refused(const Refusal &refusal, std::string_view command)
+{
+    return refusal.usage ? UsageError(refusal.message, command) : Failure(refusal.message);
+}
+
 int RefuseName(Session &session, const std::string &name, shell::ObjectId self,
                std::string_view command)
 {
-    if (std::string problem = shell::TitleProblem(name); !problem.empty())
-        return UsageError(problem, command);
-    if (auto other = shell::FindObject(name); other && other->id != self)
-        return Failure("an object " + Quoted(name) + " exists already");
-    if (session.Store().HasFolder(name))
-        return Failure("a folder " + Quoted(name) +
-                       " exists already; an object and a folder cannot share a name");
-    return kExitOk;
+    auto refused = NameRefusal(session, name, self);
+    return refused ? Refused(*refused, command) : kExitOk;
 }
 
 int RefuseSetup(Session &session, SOMClass *cls, const std::string &setup, shell::ObjectId self,
                 std::string_view command)
 {
-    auto keys = shell::SetupKeysOf(cls);
-    if (std::string problem = shell::SetupStringProblem(setup, keys); !problem.empty()) {
-        std::string known;
-        for (std::string_view key : keys)
-            known += (known.empty() ? "" : ", ") + std::string(key);
-        return UsageError("setup string refused: " + problem +
-                              "; it is KEY=value;KEY=value... with the keys " + known,
-                          command);
-    }
-    auto values = shell::ParseSetupString(setup.c_str());
-    if (auto title = values->find("TITLE"); title != values->end())
-        return RefuseName(session, title->second, self, command);
-    return kExitOk;
+    auto refused = SetupRefusal(session, cls, setup, self);
+    return refused ? Refused(*refused, command) : kExitOk;
 }
 
 } // namespace desktop

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/printable_text.h"
+#include "desktop_changes.h"
 #include "session.h"
 #include "shell/shell_host.h"
 
-namespace desktop
-{
+namespace desktop {
 
 // The stored object with this title; nothing, with `error` set, when there is none (naming the
 // closest titles there are).
@@ -22,6 +22,9 @@ std::vector<std::string> ObjectTitles();
 
 // "on" or "off".
 std::optional<bool> OnOff(std::string_view value);
+
+// Prints the refusal: a usage error of `command`, or a failure; its exit code.
+int Refused(const Refusal &refusal, std::string_view command);
 
 // Refuses `name` as the title of the object `self` (0: a new object) or as the name of a new
 // folder: an empty, blank or control-character name is a usage error of `command`; a name that

@@ -20,15 +20,15 @@
 namespace desktop {
 namespace {
 
-// Sleeps until the display has input, a program has ended, another process has written to the
-// desktop or a stop is asked for.
-bool WaitForWork(int displayFd, const screen::StopSignals &stop,
+// Sleeps until the display has input or something of its own to do, a program has ended,
+// another process has written to the desktop or a stop is asked for.
+bool WaitForWork(const screen::LoadedScreen &display, const screen::StopSignals &stop,
                  const screen::ScreenSession &screen, std::string &error)
 {
-    std::vector<pollfd> fds{{displayFd, POLLIN, 0}, {stop.Descriptor(), POLLIN, 0}};
+    std::vector<pollfd> fds{{display.EventFd(), POLLIN, 0}, {stop.Descriptor(), POLLIN, 0}};
     for (int fd : screen.Descriptors())
         fds.push_back({fd, POLLIN, 0});
-    while (poll(fds.data(), fds.size(), -1) < 0)
+    while (poll(fds.data(), fds.size(), display.WaitLimitMs()) < 0)
         if (errno != EINTR) {
             error = std::string("cannot wait for input: ") + std::strerror(errno);
             return false;
@@ -73,7 +73,7 @@ int Run(Session &session, const ParsedCommand &)
         return Failure(error);
     display->ProcessEvents();
     while (screen.DesktopOpen() && !stop->Asked()) {
-        if (!WaitForWork(display->EventFd(), *stop, screen, error))
+        if (!WaitForWork(*display, *stop, screen, error))
             return EndScreen(screen, Failure(error));
         // What the input and the world changed is shown, and settled in turn, until neither
         // has more to do.

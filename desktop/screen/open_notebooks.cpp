@@ -46,6 +46,21 @@ bool OpenNotebooks::IsOpenFor(WPObject *obj) const
     });
 }
 
+void OpenNotebooks::Drop(WPObject *obj)
+{
+    for (auto it = notebooks_.begin(); it != notebooks_.end();) {
+        if (it->obj != obj) {
+            ++it;
+            continue;
+        }
+        HWND frame = it->frame;
+        it = notebooks_.erase(it);
+        // Destroyed, not closed: a close would wait to save what was ticked.
+        if (WinIsWindow(0, frame))
+            WinDestroyWindow(frame);
+    }
+}
+
 bool OpenNotebooks::Changed(const Notebook &notebook) const
 {
     auto now = QueryFolderClose(notebook.obj);

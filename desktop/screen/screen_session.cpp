@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/printable_text.h"
+#include "desktop_changes.h"
 #include "notebook_view.h"
 #include "opening.h"
 #include "screen/folder_frames.h"
@@ -13,6 +14,27 @@
 #include "wptessik_access.h"
 
 namespace desktop::screen {
+
+const char *const kNewProgramTitle = "New program";
+const char *const kNewFolderTitle = "New folder";
+
+namespace {
+
+// How long a change on the screen waits for another process's write lock: commands hold it
+// only briefly, and the screen does not answer meanwhile.
+constexpr std::chrono::milliseconds kChangeWait{1000};
+
+// The class a new program object is made of: the desktop's own program class when its library
+// is registered, else the shell's.
+std::string ProgramClass(Session &session)
+{
+    for (const ClassEntry &entry : session.Store().Classes())
+        if (entry.name == "WPTessik")
+            return entry.name;
+    return "WPProgram";
+}
+
+} // namespace
 
 ScreenSession::ScreenSession(Session &session)
     : session_(session), storeChanges_(StoreChanges::Watch(session.Store())),
@@ -24,6 +46,10 @@ ScreenSession::ScreenSession(Session &session)
 
 ScreenSession::~ScreenSession()
 {
+    // A question left open answers no one any more.
+    for (HWND box : questions_)
+        if (WinIsWindow(0, box))
+            WinDestroyWindow(box);
     CloseNotebooks();
     SetFrameListener(nullptr);
     session_.CloseEverything();
@@ -143,23 +169,202 @@ void ScreenSession::RecordEntered(HWND frame, ULONG recordId)
 void ScreenSession::RecordMenu(HWND frame, ULONG recordId)
 {
     auto entry = EntryOf(frame, recordId);
-    if (!entry || !entry->object)
+    if (!entry)
         return;
-    std::vector<win::host::MenuItem> open{{kOpenSettings, "Settings", {}}};
-    if (entry->icon == "program")
-        open.push_back({kOpenProgram, "Program", {}});
-    if (win::host::PopupMenu(frame, {{0, "Open", open}}))
+    std::vector<win::host::MenuItem> items;
+    if (!entry->object) {
+        items = {{kOpenFolder, "Open", {}}, {kDelete, "Delete", {}}};
+    } else {
+        std::vector<win::host::MenuItem> open{{kOpenSettings, "Settings", {}}};
+        if (entry->icon == "program")
+            open.push_back({kOpenProgram, "Program", {}});
+        // What cannot be undone comes last.
+        items = {{0, "Open", open}, {kCopy, "Copy", {}}, {kDelete, "Delete", {}}};
+    }
+    if (win::host::PopupMenu(frame, items))
         menu_ = AskedMenu{frame, *entry};
+}
+
+void ScreenSession::BackgroundMenu(HWND frame)
+{
+    if (!session_.Windows().FolderOf(frame))
+        return;
+    if (win::host::PopupMenu(frame,
+                             {{kNewProgram, "New program", {}}, {kNewFolder, "New folder", {}}}))
+        menu_ = AskedMenu{frame, std::nullopt};
 }
 
 void ScreenSession::MenuPicked(HWND frame, USHORT command)
 {
     if (!menu_ || menu_->frame != frame)
         return;
-    FolderEntry entry = std::move(menu_->entry);
+    std::optional<FolderEntry> entry = std::move(menu_->entry);
     menu_.reset();
-    if (command == kOpenSettings || command == kOpenProgram)
-        OpenEntry(frame, entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
+    if (!entry) {
+        if (command == kNewProgram || command == kNewFolder)
+            MakeNew(frame, command);
+        return;
+    }
+    switch (command) {
+    case kOpenSettings:
+    case kOpenProgram:
+        OpenEntry(frame, *entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
+        break;
+    case kOpenFolder:
+        OpenEntry(frame, *entry, std::nullopt);
+        break;
+    case kCopy:
+        Copy(frame, *entry);
+        break;
+    case kDelete:
+        AskToDelete(frame, *entry);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScreenSession::DeleteAsked(HWND frame, ULONG recordId)
+{
+    if (auto entry = EntryOf(frame, recordId))
+        AskToDelete(frame, *entry);
+}
+
+std::optional<MadeRecord> ScreenSession::JustMade() const
+{
+    if (!made_ || !WinIsWindow(0, made_->container))
+        return std::nullopt;
+    auto shown = session_.Windows().EntryOf(made_->container, static_cast<ULONG>(made_->index + 1));
+    if (!shown || *shown != made_->entry)
+        return std::nullopt;
+    return made_;
+}
+
+bool ScreenSession::Change(HWND frame, const std::function<std::optional<std::string>()> &change)
+{
+    std::string error;
+    bool busy = false;
+    auto lock = session_.LockForWriting(error, kChangeWait, &busy);
+    if (!lock) {
+        Report(frame,
+               busy ? WriteLock::BusyError(session_.Options().directory, kChangeWait) : error);
+        return false;
+    }
+    session_.BeginChanges();
+    std::optional<std::string> failed = change();
+    // What was changed is kept even when a later step failed, as a command keeps it.
+    if (!session_.CommitChanges(error) && !failed)
+        failed = error;
+    // Every window shows what the store holds now, without waiting to hear of it.
+    session_.Windows().RefillChanged();
+    if (failed)
+        Report(frame, *failed);
+    return !failed;
+}
+
+void ScreenSession::AskToDelete(HWND frame, const FolderEntry &entry)
+{
+    std::string question = entry.object ? "Delete " + text::Quoted(entry.title) +
+                                              " and its settings? This cannot be undone."
+                                        : "Delete the folder " + text::Quoted(entry.folder) + "?";
+    // The answer comes when the user gives it; the session outlives the box (see the destructor).
+    HWND box = win::host::MessageBox(frame, "Delete", question, MB_YESNO | MB_DEFBUTTON1,
+                                     [this, frame, entry](ULONG answer) {
+                                         if (answer == MBID_YES)
+                                             Delete(frame, entry);
+                                     });
+    if (box)
+        questions_.push_back(box);
+    else
+        Report(frame, "cannot ask whether to delete " + text::Quoted(entry.title));
+}
+
+void ScreenSession::Delete(HWND frame, const FolderEntry &entry)
+{
+    if (!entry.object) {
+        Change(frame, [&] { return DeleteEmptyFolder(session_, entry.folder); });
+        return;
+    }
+    Change(frame, [&]() -> std::optional<std::string> {
+        // As the store holds it now: another process may have renamed or deleted it.
+        auto record = shell::FindObject(entry.object->id);
+        if (!record)
+            return "cannot delete " + text::Quoted(entry.title) + ": it was deleted meanwhile";
+        // Its notebook closes without saving into an object that is going.
+        if (WPObject *live = session_.Live(record->id))
+            notebooks_.Drop(live);
+        return DeleteStoredObject(session_, *record);
+    });
+}
+
+void ScreenSession::Copy(HWND frame, const FolderEntry &entry)
+{
+    if (!entry.object)
+        return;
+    std::optional<FolderEntry> made;
+    Change(frame, [&]() -> std::optional<std::string> {
+        auto record = shell::FindObject(entry.object->id);
+        if (!record)
+            return "cannot copy " + text::Quoted(entry.title) + ": it was deleted meanwhile";
+        Refusal why;
+        WPObject *copy =
+            CopyStoredObject(session_, *record, FreeTitle(session_, record->title), why);
+        if (!copy)
+            return why.message;
+        made = FolderEntry{WPObject_wpQueryTitle(copy), entry.icon,
+                           shell::ObjectRecord{shell::IdOf(copy), record->className,
+                                               WPObject_wpQueryTitle(copy), record->folder},
+                           ""};
+        return std::nullopt;
+    });
+    if (made)
+        ShowMade(made->object->folder, *made);
+}
+
+void ScreenSession::MakeNew(HWND frame, USHORT command)
+{
+    auto folder = session_.Windows().FolderOf(frame);
+    if (!folder)
+        return;
+    std::optional<std::pair<std::string, FolderEntry>> made; // the window that shows it, and it
+    Change(frame, [&]() -> std::optional<std::string> {
+        if (command == kNewFolder) {
+            std::string name = FreeTitle(session_, kNewFolderTitle);
+            if (auto refused = MakeFolder(session_, name))
+                return refused->message;
+            // Folders lie on the desktop.
+            made = {kDesktopFolder, FolderEntry{name, "folder", std::nullopt, name}};
+            return std::nullopt;
+        }
+        std::string className = ProgramClass(session_);
+        Refusal why;
+        WPObject *obj = CreateStoredObject(session_, className,
+                                           FreeTitle(session_, kNewProgramTitle), *folder, "", why);
+        if (!obj)
+            return why.message;
+        std::string title = WPObject_wpQueryTitle(obj);
+        made = {*folder,
+                FolderEntry{title, "program",
+                            shell::ObjectRecord{shell::IdOf(obj), className, title, *folder}, ""}};
+        return std::nullopt;
+    });
+    if (made)
+        ShowMade(made->first, made->second);
+}
+
+void ScreenSession::ShowMade(const std::string &folder, const FolderEntry &made)
+{
+    made_.reset();
+    auto index = session_.Windows().Select(folder, made);
+    if (!index)
+        return;
+    HWND frame = session_.Windows().Frame(folder);
+    HWND container = WinWindowFromID(frame, FID_CLIENT);
+    auto shown = session_.Windows().EntryOf(container, static_cast<ULONG>(*index + 1));
+    made_ = MadeRecord{container, *index, shown.value_or(made)};
+    // The user goes on in the window that shows it.
+    if (folder != kDesktopFolder)
+        WinSetActiveWindow(HWND_DESKTOP, frame);
 }
 
 bool ScreenSession::ProgramEnded(HWND view)

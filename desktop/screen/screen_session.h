@@ -4,12 +4,16 @@
 // menu of an object offers Open > Settings and Open > Program. While an object's program runs its
 // icon shows it in use, in every folder window; its running view (hidden: the program shows
 // windows of its own) closes when the program ends. A settings notebook saves its object when it
-// closes. What fails is said in a message box, and on standard error.
+// closes. An object's menu also copies and deletes it, a folder's opens and deletes it, and the
+// menu of a window's empty space makes a new program object or folder; every change is made as
+// the commands make it, under the desktop's write lock, and a deletion is asked about first.
+// What fails is said in a message box, and on standard error.
 //
 // The session knows nothing of the display: the window system tells the display driver what to
 // show, and the driver's input reaches the folder frames as the container's notifications.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,8 +28,28 @@
 
 namespace desktop::screen {
 
-// Menu items of an object's pop-up menu.
-enum MenuCommand : USHORT { kOpenSettings = 1, kOpenProgram = 2 };
+// Menu items of the pop-up menus: an object's, a folder's, and that of a window's empty space.
+enum MenuCommand : USHORT {
+    kOpenSettings = 1,
+    kOpenProgram = 2,
+    kOpenFolder = 3,
+    kCopy = 4,
+    kDelete = 5,
+    kNewProgram = 6,
+    kNewFolder = 7,
+};
+
+// The titles new things start with, until the user names them.
+extern const char *const kNewProgramTitle;
+extern const char *const kNewFolderTitle;
+
+// A record the user has just made (New, Copy): the window's container, where it is, and what it
+// stands for. It is selected and in sight.
+struct MadeRecord {
+    HWND container = 0;
+    LONG index = -1;
+    FolderEntry entry;
+};
 
 class ScreenSession {
   public:
@@ -66,7 +90,13 @@ class ScreenSession {
     // What a folder frame hears from its container and its pop-up menu.
     void RecordEntered(HWND frame, ULONG recordId);
     void RecordMenu(HWND frame, ULONG recordId);
+    void BackgroundMenu(HWND frame);
     void MenuPicked(HWND frame, USHORT command);
+    // The Delete key on a record: the user is asked, in a message box, whether to delete it.
+    void DeleteAsked(HWND frame, ULONG recordId);
+    // The record the user made last, while it is shown where it was made: for its title to be
+    // typed in place.
+    std::optional<MadeRecord> JustMade() const;
     // The user asks to close the frame, or the class asks to close a folder while an object
     // opens: whether it stays open for now. A notebook whose changes are being saved stays until
     // they are; while an object opens, a close waits for the open, and the folder closes only
@@ -82,6 +112,16 @@ class ScreenSession {
     // window `about` (else the active window).
     void Report(HWND about, const std::string &error);
     bool SaveNotebooks(bool finally);
+    // Carries out `change` as a command does: under the write lock (waited for only a moment:
+    // the screen answers meanwhile) in one transaction. What fails is reported about `frame`;
+    // whether it was made.
+    bool Change(HWND frame, const std::function<std::optional<std::string>()> &change);
+    void AskToDelete(HWND frame, const FolderEntry &entry);
+    void Delete(HWND frame, const FolderEntry &entry);
+    void Copy(HWND frame, const FolderEntry &entry);
+    void MakeNew(HWND frame, USHORT command);
+    // Shows the new object or folder selected in the window of `folder`.
+    void ShowMade(const std::string &folder, const FolderEntry &made);
     // The view's program has ended: its object's icon shows it in use no longer, unless another
     // program of it still runs. Whether an icon changed.
     bool ProgramEnded(HWND view);
@@ -94,7 +134,7 @@ class ScreenSession {
     bool closedSince_ = false; // a folder window closed since its place was last stored
     struct AskedMenu {
         HWND frame = 0;
-        FolderEntry entry;
+        std::optional<FolderEntry> entry; // nothing: the menu of the window's empty space
     };
     std::optional<AskedMenu> menu_;
     std::vector<std::string> unsaved_;
@@ -102,6 +142,8 @@ class ScreenSession {
     bool opening_ = false;
     std::vector<HWND> heldCloses_;
     bool ending_ = false;
+    std::vector<HWND> questions_; // the message boxes that ask about a deletion
+    std::optional<MadeRecord> made_;
 };
 
 } // namespace desktop::screen

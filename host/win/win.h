@@ -77,8 +77,22 @@ WP_BEGIN_DECLS
 #define CMDSRC_PUSHBUTTON 1
 #define CMDSRC_MENU 2
 
-/* The identifier of a dialog's OK button. */
+/* The identifiers of a dialog's OK and Cancel buttons. */
 #define DID_OK 1
+#define DID_CANCEL 2
+
+/* Message box styles: the buttons it offers (one of them), and which of them Enter presses. */
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_YESNO 0x0004
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+
+/* What a message box answers: the identifier of the button the user chose. */
+#define MBID_OK 1
+#define MBID_CANCEL 2
+#define MBID_YES 6
+#define MBID_NO 7
 
 /* Buttons. BM_SETCHECK: mp1 = new check state, answers the previous one; BM_QUERYCHECK answers
  * the state in its low 16 bits (0 unchecked, 1 checked). */
@@ -153,9 +167,13 @@ WP_BEGIN_DECLS
 
 /* Container notification codes (WM_CONTROL, mp2 = PNOTIFYRECORDENTER): the user opened a
  * record (a double-click on it, or Enter on the selected one), or asked for its pop-up menu (the
- * right button on it, or the menu key with it selected). */
+ * right button on it, or the menu key with it selected); a menu asked for on the container's
+ * empty space names record 0. */
 #define CN_ENTER 7
 #define CN_CONTEXTMENU 21
+/* A key the container leaves to its owner was pressed on it (the Delete key): mp2 =
+ * PNOTIFYRECORDKEY, naming the selected record, or record 0 when none is selected. */
+#define CN_CHARACTER 11
 
 /* ---- Virtual keys ---- */
 
@@ -176,6 +194,7 @@ WP_BEGIN_DECLS
 #define VK_RIGHT 0x16
 #define VK_DOWN 0x17
 #define VK_HOME 0x18
+#define VK_DELETE 0x1B
 #define VK_ENTER 0x1E
 #define VK_F1 0x20
 #define VK_F2 0x21
@@ -233,9 +252,15 @@ typedef struct _PAGESELECTNOTIFY { /* BKN_PAGESELECTED's mp2 */
 
 typedef struct _NOTIFYRECORDENTER { /* CN_ENTER's and CN_CONTEXTMENU's mp2 */
     HWND hwndCnr;
-    ULONG fKey;        /* TRUE when the keyboard, not the mouse, asked */
-    ULONG ulRecordId;  /* the record's identifier, as its owner gave it */
+    ULONG fKey;       /* TRUE when the keyboard, not the mouse, asked */
+    ULONG ulRecordId; /* the record's identifier, as its owner gave it */
 } NOTIFYRECORDENTER, *PNOTIFYRECORDENTER;
+
+typedef struct _NOTIFYRECORDKEY { /* CN_CHARACTER's mp2 */
+    HWND hwndCnr;
+    LONG vkey;        /* the virtual key pressed */
+    ULONG ulRecordId; /* the selected record's identifier, or 0 */
+} NOTIFYRECORDKEY, *PNOTIFYRECORDKEY;
 
 typedef struct _SWP { /* a window's place: WinQueryWindowPos */
     ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */
@@ -272,9 +297,9 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
 /* A frame (WC_FRAME) titled pszTitle and, when pszClientClass names a class, its client window
  * with identifier FID_CLIENT, owned by the frame. hmod and idResources name the frame's icon and
  * menu resources, which this system does not draw; they are not examined. */
-HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags,
-                        PCSZ pszClientClass, PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod,
-                        ULONG idResources, PHWND phwndClient);
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                        PCSZ pszTitle, ULONG flStyleClient, HMODULE hmod, ULONG idResources,
+                        PHWND phwndClient);
 /* The window receives WM_DESTROY while its children still exist, then its children are
  * destroyed the same way, then the window. */
 BOOL WinDestroyWindow(HWND hwnd);
@@ -293,8 +318,7 @@ LONG WinQueryClassName(HWND hwnd, LONG cchMax, PCHAR pch);
  * of the screen). A top-level frame's place is kept by the screen that shows it: a frame given a
  * size is shown there (made to lie wholly on the screen), and where the user moves or sizes it is
  * what the window holds from then on. A frame with no size yet is placed by the screen. */
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 /* Fills *pswp with the window's position, size and place in the z-order. FALSE for a bad handle
  * or a null pswp, which is then left as it was. */
 BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);

@@ -56,6 +56,9 @@ LONG VirtualKeyOf(unsigned long keysym)
     case XK_Next:
     case XK_KP_Next:
         return VK_PAGEDOWN;
+    case XK_Delete:
+    case XK_KP_Delete:
+        return VK_DELETE;
     case XK_Menu:
         return VK_CONTEXTMENU;
     default:
