@@ -105,6 +105,24 @@ void DesktopWindows::Show(const std::string &folder, std::vector<FolderEntry> en
     shown_[folder] = std::move(entries);
 }
 
+std::optional<LONG> DesktopWindows::Select(const std::string &folder, const FolderEntry &thing)
+{
+    if (!IsOpen(folder))
+        return std::nullopt;
+    Refill(folder);
+    const std::vector<FolderEntry> &entries = shown_[folder];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (SameThing(entries[i], thing)) {
+            HWND container = WinWindowFromID(frames_.at(folder), FID_CLIENT);
+            auto index = static_cast<LONG>(i);
+            win::host::SelectRecord(container, index);
+            // The screen keeps the rows after it filling the window, so it is in sight.
+            win::host::ScrollToRecord(container, index);
+            return index;
+        }
+    return std::nullopt;
+}
+
 void DesktopWindows::SetInUse(shell::ObjectId id, bool inUse)
 {
     if (inUse ? !inUse_.insert(id).second : !inUse_.erase(id))

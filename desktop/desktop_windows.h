@@ -43,6 +43,10 @@ class DesktopWindows {
     // Whether the object's icon shows it in use (its program runs), in every window that shows
     // it, now and when a window is filled again.
     void SetInUse(shell::ObjectId id, bool inUse);
+    // Shows the folder's contents afresh in its window, if it is open, with the entry that stands
+    // for the same object or folder as `thing` selected and scrolled into sight; its index, or
+    // nothing when the window is not open or does not show it.
+    std::optional<LONG> Select(const std::string &folder, const FolderEntry &thing);
     // What the record `recordId` of a desktop window's container stands for.
     std::optional<FolderEntry> EntryOf(HWND container, ULONG recordId) const;
     // Closes the folder's window, if it is open: the folder is gone.

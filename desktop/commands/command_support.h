@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/printable_text.h"
+#include "desktop_changes.h"
 #include "session.h"
 #include "shell/shell_host.h"
 
-namespace desktop
-{
+namespace desktop {
 
 // The stored object with this title; nothing, with `error` set, when there is none (naming the
 // closest titles there are).
@@ -23,19 +23,8 @@ std::vector<std::string> ObjectTitles();
 // "on" or "off".
 std::optional<bool> OnOff(std::string_view value);
 
-// Why a name or a setup string cannot be had: `usage` when its form is wrong (a usage error of a
-// command), else it clashes with what the desktop holds (a failure).
-struct Refusal {
-    std::string message;
-    bool usage = false;
-};
-// The checks of RefuseName and RefuseSetup, for whoever says no in its own way (the screen).
-std::optional<Refusal> NameRefusal(Session &session, const std::string &name,
-                                   shell::ObjectId self);
-std::optional<Refusal> SetupRefusal(Session &session, SOMClass *cls, const std::string &setup,
-                                    shell::ObjectId self);
-// Prints the refusal as a command's error; its exit code, kExitOk for none.
-int Refuse(const std::optional<Refusal> &refusal, std::string_view command);
+// Prints the refusal: a usage error of `command`, or a failure; its exit code.
+int Refused(const Refusal &refusal, std::string_view command);
 
 // Refuses `name` as the title of the object `self` (0: a new object) or as the name of a new
 // folder: an empty, blank or control-character name is a usage error of `command`; a name that

@@ -1,8 +1,6 @@
 // create CLASS TITLE: a new object in a folder, set up with a setup string.
 #include <iostream>
 
-#include "class_loading.h"
-#include "closest_names.h"
 #include "commands/command_support.h"
 #include "commands/commands.h"
 #include "desktop_windows.h"
@@ -18,21 +16,10 @@ int Run(Session &session, const ParsedCommand &command)
     const std::string &title = command.arguments[1];
     std::string folder = command.Option("--in").value_or(kDesktopFolder);
     std::string setup = command.Option("--setup").value_or("");
-    if (int refused = RefuseName(session, title, 0, "create"))
-        return refused;
-    if (!session.Store().HasFolder(folder))
-        return Failure("no folder " + Quoted(folder) + " on this desktop" +
-                       DidYouMean(folder, session.Store().Folders()));
-    std::string error;
-    SOMClass *cls = LoadClass(className, error);
-    if (!cls)
-        return Failure(error);
-    if (int refused = RefuseSetup(session, cls, setup, 0, "create"))
-        return refused;
-    WPObject *obj = shell::CreateObject(cls, title.c_str(), setup.c_str(), folder.c_str(), &error);
+    Refusal why;
+    WPObject *obj = CreateStoredObject(session, className, title, folder, setup, why);
     if (!obj)
-        return Failure("cannot create " + Quoted(title) + ": " + error);
-    session.Adopt(obj);
+        return Refused(why, "create");
     std::cout << "Created " << Quoted(WPObject_wpQueryTitle(obj)) << " ("
               << text::Printable(className) << ") in the folder " << Quoted(folder) << "\n";
     for (const std::string &line : DescribeOptions(obj))

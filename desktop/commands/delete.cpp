@@ -5,10 +5,8 @@
 #include "commands/commands.h"
 #include "outcome.h"
 
-namespace desktop
-{
-namespace
-{
+namespace desktop {
+namespace {
 
 int Run(Session &session, const ParsedCommand &command)
 {
@@ -16,9 +14,8 @@ int Run(Session &session, const ParsedCommand &command)
     auto record = StoredObject(command.arguments[0], error);
     if (!record)
         return Failure(error);
-    session.Release(record->id); // its open views close first
-    if (!shell::DeleteObject(record->id))
-        return Failure("cannot delete " + Quoted(record->title));
+    if (auto failed = DeleteStoredObject(session, *record))
+        return Failure(*failed);
     std::cout << "Deleted " << Quoted(record->title) << "\n";
     return kExitOk;
 }
@@ -29,8 +26,8 @@ const Command &DeleteCommand()
 {
     static const Command command{
         .syntax = {.name = "delete",
-                 .arguments = {"OBJECT"},
-                 .summary = "Deletes an object with everything stored of it."},
+                   .arguments = {"OBJECT"},
+                   .summary = "Deletes an object with everything stored of it."},
         .writes = true,
         .run = Run};
     return command;

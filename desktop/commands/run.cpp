@@ -20,15 +20,15 @@
 namespace desktop {
 namespace {
 
-// Sleeps until the display has input, a program has ended, another process has written to the
-// desktop or a stop is asked for.
-bool WaitForWork(int displayFd, const screen::StopSignals &stop,
+// Sleeps until the display has input or something of its own to do, a program has ended,
+// another process has written to the desktop or a stop is asked for.
+bool WaitForWork(const screen::LoadedScreen &display, const screen::StopSignals &stop,
                  const screen::ScreenSession &screen, std::string &error)
 {
-    std::vector<pollfd> fds{{displayFd, POLLIN, 0}, {stop.Descriptor(), POLLIN, 0}};
+    std::vector<pollfd> fds{{display.EventFd(), POLLIN, 0}, {stop.Descriptor(), POLLIN, 0}};
     for (int fd : screen.Descriptors())
         fds.push_back({fd, POLLIN, 0});
-    while (poll(fds.data(), fds.size(), -1) < 0)
+    while (poll(fds.data(), fds.size(), display.WaitLimitMs()) < 0)
         if (errno != EINTR) {
             error = std::string("cannot wait for input: ") + std::strerror(errno);
             return false;
@@ -73,7 +73,7 @@ int Run(Session &session, const ParsedCommand &)
         return Failure(error);
     display->ProcessEvents();
     while (screen.DesktopOpen() && !stop->Asked()) {
-        if (!WaitForWork(display->EventFd(), *stop, screen, error))
+        if (!WaitForWork(*display, *stop, screen, error))
             return EndScreen(screen, Failure(error));
         // What the input and the world changed is shown, and settled in turn, until neither
         // has more to do.
@@ -99,12 +99,23 @@ const Command &RunCommand()
                        "an object opens it as the shell does: in its default view, which for a "
                        "program object is running its program. The right mouse button (or "
                        "Shift+F10, or the Menu key) on an object offers Open > Settings and Open > "
-                       "Program. F2 on a selected object, or Rename in its menu, edits its title "
-                       "in place: Enter or a click elsewhere keeps it, Escape drops it. The "
+                       "Program (a submenu also opens when the pointer rests on its item), "
+                       "Rename, Copy (a new object with its settings, titled \"Clock (2)\" and "
+                       "on) and Delete; on a folder Open and Delete (only an empty folder is "
+                       "deleted); on the empty space of a window (or with nothing selected) New "
+                       "program and New folder, which appear selected. Delete, and the Delete "
+                       "key, ask first: Enter or Yes deletes, Escape or No keeps it; its open "
+                       "windows close. F2 on a selected object, or Rename in its menu, edits its "
+                       "title in place: Enter or a click elsewhere keeps it, Escape drops it. The "
                        "title, program, parameters and working directory on the settings "
                        "notebook's General and Program pages are typed into and saved when it "
                        "closes. Both are checked as rename and set check them; a refusal is said "
-                       "in a message box, and the notebook stays open with what was typed. Keys "
+                       "in a message box, and the notebook stays open with what was typed. Every "
+                       "change is made as the commands make it, under the desktop's write lock, "
+                       "which the screen waits for a second at most. An icon dragged into "
+                       "another folder's window, or onto a folder's icon, moves there; dropped "
+                       "elsewhere in its own window, it stays where it was put (Escape cancels a "
+                       "drag). Keys "
                        "held on the keyboard count, so holding the folder-closing key during the "
                        "double-click closes the folder window.\n\n"
                        "A folder window opens beside the icon it came from, then where it was "

@@ -26,13 +26,21 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     // Only a container's notifications carry a record: what other controls send with theirs
     // (a window handle, a number) is no pointer.
     const USHORT code = SHORT2FROMMP(mp1);
-    const bool fromClient = msg == WM_CONTROL && SHORT1FROMMP(mp1) == FID_CLIENT &&
-                            (code == CN_ENTER || code == CN_CONTEXTMENU);
-    auto *notify = fromClient ? static_cast<PNOTIFYRECORDENTER>(PVOIDFROMMP(mp2)) : nullptr;
+    const bool carriesRecord = msg == WM_CONTROL && SHORT1FROMMP(mp1) == FID_CLIENT && mp2 &&
+                               (code == CN_ENTER || code == CN_CONTEXTMENU || code == CN_CHARACTER);
+    // Both records begin with the container that sent them.
+    const bool fromClient =
+        carriesRecord &&
+        (code == CN_CHARACTER ? static_cast<PNOTIFYRECORDKEY>(PVOIDFROMMP(mp2))->hwndCnr
+                              : static_cast<PNOTIFYRECORDENTER>(PVOIDFROMMP(mp2))->hwndCnr) ==
+            WinWindowFromID(hwnd, FID_CLIENT);
     // The open may close this very frame; nothing of it is used afterwards.
-    if (g_screen && notify && notify->hwndCnr == WinWindowFromID(hwnd, FID_CLIENT)) {
+    if (g_screen && fromClient && (code == CN_ENTER || code == CN_CONTEXTMENU)) {
+        auto *notify = static_cast<PNOTIFYRECORDENTER>(PVOIDFROMMP(mp2));
         if (code == CN_ENTER)
             g_screen->RecordEntered(hwnd, notify->ulRecordId);
+        else if (notify->ulRecordId == 0)
+            g_screen->BackgroundMenu(hwnd);
         else
             g_screen->RecordMenu(hwnd, notify->ulRecordId);
         return 0;
@@ -63,6 +71,12 @@ MRESULT FolderFrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
             g_screen->Dropped(hwnd, CNRDRAGINFO(*info));
             return 0;
         }
+    }
+    if (g_screen && fromClient && code == CN_CHARACTER) {
+        auto *notify = static_cast<PNOTIFYRECORDKEY>(PVOIDFROMMP(mp2));
+        if (notify->vkey == VK_DELETE && notify->ulRecordId)
+            g_screen->DeleteAsked(hwnd, notify->ulRecordId);
+        return 0;
     }
     if (g_screen && msg == WM_COMMAND && SHORT1FROMMP(mp2) == CMDSRC_MENU) {
         g_screen->MenuPicked(hwnd, SHORT1FROMMP(mp1));

@@ -87,6 +87,11 @@ LoadedScreen::~LoadedScreen()
     table_.Close(screen_);
 }
 
+int LoadedScreen::WaitLimitMs() const
+{
+    return table_.WaitLimitMs(screen_);
+}
+
 int LoadedScreen::EventFd() const
 {
     return table_.EventFd(screen_);

@@ -30,6 +30,8 @@ class LoadedScreen {
 
     int EventFd() const;
     void ProcessEvents();
+    // Milliseconds to wait for input at most before ProcessEvents is due again; -1: no limit.
+    int WaitLimitMs() const;
     bool ConnectionLost() const;
     // The screen in memory as a PNG file.
     bool WriteScreen(const std::filesystem::path &png, std::string &error) const;

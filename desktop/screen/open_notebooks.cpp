@@ -49,6 +49,21 @@ bool OpenNotebooks::IsOpenFor(WPObject *obj) const
     });
 }
 
+void OpenNotebooks::Drop(WPObject *obj)
+{
+    for (auto it = notebooks_.begin(); it != notebooks_.end();) {
+        if (it->obj != obj) {
+            ++it;
+            continue;
+        }
+        HWND frame = it->frame;
+        it = notebooks_.erase(it);
+        // Destroyed, not closed: a close would wait to save what was ticked.
+        if (WinIsWindow(0, frame))
+            WinDestroyWindow(frame);
+    }
+}
+
 bool OpenNotebooks::Changed(const Notebook &notebook) const
 {
     auto now = QueryFolderClose(notebook.obj);
@@ -75,9 +90,9 @@ bool OpenNotebooks::HoldClose(HWND frame)
 std::string ProgramSetup(const shell::TypedSettings &typed)
 {
     std::string setup;
-    for (const auto &[key, value] : {std::pair{"EXENAME", &typed.program},
-                                     std::pair{"PARAMETERS", &typed.parameters},
-                                     std::pair{"STARTUPDIR", &typed.startupDir}})
+    for (const auto &[key, value] :
+         {std::pair{"EXENAME", &typed.program}, std::pair{"PARAMETERS", &typed.parameters},
+          std::pair{"STARTUPDIR", &typed.startupDir}})
         if (*value)
             setup += std::string(key) + "=" + **value + ";";
     return setup;

@@ -28,6 +28,8 @@ class OpenNotebooks {
     // The notebook `frame` of the live object `obj` has opened (again: nothing new).
     void Track(WPObject *obj, HWND frame);
     bool IsOpenFor(WPObject *obj) const;
+    // The object is being deleted: its notebooks close, and nothing is saved into it.
+    void Drop(WPObject *obj);
     // The user asks to close the notebook `frame`: whether it stays open until SaveClosed has
     // saved what was changed in it.
     bool HoldClose(HWND frame);

@@ -1,8 +1,6 @@
 // Renaming an object in place: its title edited over its icon, checked and stored as the rename
 // command does it, under the desktop's write lock with the object read again first, so that
 // nothing another process changed in it is lost.
-#include <chrono>
-
 #include "base/printable_text.h"
 #include "commands/command_support.h"
 #include "screen/screen_session.h"
@@ -24,27 +22,17 @@ void ScreenSession::TitleEdited(HWND frame, ULONG recordId, const std::string &t
     if (!entry || !entry->object || title == entry->object->title)
         return;
     const shell::ObjectRecord &record = *entry->object;
-    const std::string cannot = "cannot rename " + text::Quoted(record.title) + ": ";
-    std::string error;
-    // The screen never waits for another process: a busy desktop is said at once.
-    bool busy = false;
-    auto lock = session_.LockForWriting(error, std::chrono::milliseconds(0), &busy);
-    if (!lock) {
-        Report(frame, cannot + error);
-        return;
-    }
-    if (auto refused = NameRefusal(session_, title, record.id)) {
-        Report(frame, cannot + refused->message);
-        return;
-    }
-    WPObject *obj = session_.Object(record, error);
-    std::string renamed = title;
-    if (!obj || !WPObject_wpSetTitle(obj, renamed.data()) || !shell::SaveObject(obj, &error)) {
-        Report(frame, cannot + (error.empty() ? "the object refused the title" : error));
-        return;
-    }
-    lock.reset();
-    session_.Windows().RefillChanged();
+    Change(frame, [&]() -> std::optional<std::string> {
+        const std::string cannot = "cannot rename " + text::Quoted(record.title) + ": ";
+        if (auto refused = NameRefusal(session_, title, record.id))
+            return cannot + refused->message;
+        std::string error;
+        WPObject *obj = session_.Object(record, error);
+        std::string renamed = title;
+        if (!obj || !WPObject_wpSetTitle(obj, renamed.data()) || !shell::SaveObject(obj, &error))
+            return cannot + (error.empty() ? "the object refused the title" : error);
+        return std::nullopt;
+    });
 }
 
 } // namespace desktop::screen

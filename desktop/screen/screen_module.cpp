@@ -2,6 +2,8 @@
 // memory, built into wpdesk-screen.so with both backends and nothing of the rest of wpdesk.
 #include "screen/screen_module.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -67,6 +69,12 @@ void ProcessEvents(WpdeskScreen *screen)
     screen->screen->ProcessEvents();
 }
 
+int WaitLimitMs(const WpdeskScreen *screen)
+{
+    auto limit = screen->screen->WaitLimit();
+    return limit ? static_cast<int>(std::min<long long>(limit->count(), INT_MAX)) : -1;
+}
+
 BOOL ConnectionLost(const WpdeskScreen *screen)
 {
     return screen->screen->ConnectionLost();
@@ -88,6 +96,7 @@ constexpr WpdeskScreenTable kTable{
     .Close = Close,
     .EventFd = EventFd,
     .ProcessEvents = ProcessEvents,
+    .WaitLimitMs = WaitLimitMs,
     .ConnectionLost = ConnectionLost,
     .WriteScreen = WriteScreen,
 };

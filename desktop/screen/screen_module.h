@@ -13,7 +13,7 @@ typedef struct WpdeskScreen WpdeskScreen;
 
 /* Raised whenever the table changes, so that a module of another build is refused, never called
  * through a table of another shape. */
-#define WPDESK_SCREEN_VERSION 1
+#define WPDESK_SCREEN_VERSION 2
 
 typedef struct WpdeskScreenTable {
     ULONG version; /* WPDESK_SCREEN_VERSION of the module's build */
@@ -29,6 +29,10 @@ typedef struct WpdeskScreenTable {
     int (*EventFd)(const WpdeskScreen *screen);
     /* Handles the input that came, then shows the windows as the model has them now. */
     void (*ProcessEvents)(WpdeskScreen *screen);
+    /* Milliseconds the caller may wait for input before it calls ProcessEvents again, for what
+     * the screen does by itself after a while (a submenu opens under a resting pointer); -1
+     * when it may wait as long as it likes. */
+    int (*WaitLimitMs)(const WpdeskScreen *screen);
     /* The display went away: nothing shows any more. */
     BOOL (*ConnectionLost)(const WpdeskScreen *screen);
     /* The whole screen as a PNG file; only a screen in memory can be pictured. FALSE with a

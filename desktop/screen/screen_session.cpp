@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/printable_text.h"
+#include "desktop_changes.h"
 #include "icon_places.h"
 #include "notebook_view.h"
 #include "object_moving.h"
@@ -18,11 +19,24 @@
 #include "wptessik_access.h"
 
 namespace desktop::screen {
+const char *const kNewProgramTitle = "New program";
+const char *const kNewFolderTitle = "New folder";
+
 namespace {
 
-// How long a drop waits for another process that is changing the desktop: the screen does not
-// answer meanwhile.
-constexpr std::chrono::milliseconds kDropPatience{1000};
+// How long a change on the screen waits for another process's write lock, at most: commands
+// hold it only briefly, and the screen does not answer meanwhile.
+constexpr std::chrono::milliseconds kChangeWait{1000};
+
+// The class a new program object is made of: the desktop's own program class when its library
+// is registered, else the shell's.
+std::string ProgramClass(Session &session)
+{
+    for (const ClassEntry &entry : session.Store().Classes())
+        if (entry.name == "WPTessik")
+            return entry.name;
+    return "WPProgram";
+}
 
 } // namespace
 
@@ -36,6 +50,10 @@ ScreenSession::ScreenSession(Session &session)
 
 ScreenSession::~ScreenSession()
 {
+    // A question left open answers no one any more.
+    for (HWND box : questions_)
+        if (WinIsWindow(0, box))
+            WinDestroyWindow(box);
     CloseNotebooks();
     SetFrameListener(nullptr);
     session_.CloseEverything();
@@ -157,26 +175,200 @@ void ScreenSession::RecordEntered(HWND frame, ULONG recordId)
 void ScreenSession::RecordMenu(HWND frame, ULONG recordId)
 {
     auto entry = EntryOf(frame, recordId);
-    if (!entry || !entry->object)
+    if (!entry)
         return;
-    std::vector<win::host::MenuItem> open{{kOpenSettings, "Settings", {}}};
-    if (entry->icon == "program")
-        open.push_back({kOpenProgram, "Program", {}});
-    if (win::host::PopupMenu(frame, {{0, "Open", open}, {kRename, "Rename", {}}}))
+    std::vector<win::host::MenuItem> items;
+    if (!entry->object) {
+        items = {{kOpenFolder, "Open", {}}, {kDelete, "Delete", {}}};
+    } else {
+        std::vector<win::host::MenuItem> open{{kOpenSettings, "Settings", {}}};
+        if (entry->icon == "program")
+            open.push_back({kOpenProgram, "Program", {}});
+        // What cannot be undone comes last.
+        items = {{0, "Open", open},
+                 {kRename, "Rename", {}},
+                 {kCopy, "Copy", {}},
+                 {kDelete, "Delete", {}}};
+    }
+    if (win::host::PopupMenu(frame, items))
         menu_ = AskedMenu{frame, *entry, recordId};
+}
+
+void ScreenSession::BackgroundMenu(HWND frame)
+{
+    if (!session_.Windows().FolderOf(frame))
+        return;
+    if (win::host::PopupMenu(frame,
+                             {{kNewProgram, "New program", {}}, {kNewFolder, "New folder", {}}}))
+        menu_ = AskedMenu{frame, std::nullopt};
 }
 
 void ScreenSession::MenuPicked(HWND frame, USHORT command)
 {
     if (!menu_ || menu_->frame != frame)
         return;
-    FolderEntry entry = std::move(menu_->entry);
+    std::optional<FolderEntry> entry = std::move(menu_->entry);
     ULONG recordId = menu_->recordId;
     menu_.reset();
-    if (command == kRename)
+    if (!entry) {
+        if (command == kNewProgram || command == kNewFolder)
+            MakeNew(frame, command);
+        return;
+    }
+    switch (command) {
+    case kOpenSettings:
+    case kOpenProgram:
+        OpenEntry(frame, *entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
+        break;
+    case kRename:
         WinSendMsg(WinWindowFromID(frame, FID_CLIENT), CM_OPENEDIT, MPFROMLONG(recordId), 0);
-    if (command == kOpenSettings || command == kOpenProgram)
-        OpenEntry(frame, entry, command == kOpenSettings ? OPEN_SETTINGS : OPEN_RUNNING);
+        break;
+    case kOpenFolder:
+        OpenEntry(frame, *entry, std::nullopt);
+        break;
+    case kCopy:
+        Copy(frame, *entry);
+        break;
+    case kDelete:
+        AskToDelete(frame, *entry);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScreenSession::DeleteAsked(HWND frame, ULONG recordId)
+{
+    if (auto entry = EntryOf(frame, recordId))
+        AskToDelete(frame, *entry);
+}
+
+bool ScreenSession::Change(HWND frame, const std::function<std::optional<std::string>()> &change)
+{
+    std::string error;
+    bool busy = false;
+    const auto wait = std::min(session_.Options().wait, kChangeWait);
+    auto lock = session_.LockForWriting(error, wait, &busy);
+    if (!lock) {
+        Report(frame, busy ? WriteLock::BusyError(session_.Options().directory, wait) : error);
+        return false;
+    }
+    session_.BeginChanges();
+    std::optional<std::string> failed = change();
+    // What was changed is kept even when a later step failed, as a command keeps it.
+    if (!session_.CommitChanges(error) && !failed)
+        failed = error;
+    // Every window shows what the store holds now, without waiting to hear of it.
+    session_.Windows().RefillChanged();
+    if (failed)
+        Report(frame, *failed);
+    return !failed;
+}
+
+void ScreenSession::AskToDelete(HWND frame, const FolderEntry &entry)
+{
+    std::string question = entry.object ? "Delete " + text::Quoted(entry.title) +
+                                              " and its settings? This cannot be undone."
+                                        : "Delete the folder " + text::Quoted(entry.folder) + "?";
+    // The answer comes when the user gives it; the session outlives the box (see the destructor).
+    HWND box = win::host::MessageBox(frame, "Delete", question, MB_YESNO | MB_DEFBUTTON1,
+                                     [this, frame, entry](ULONG answer) {
+                                         if (answer == MBID_YES)
+                                             Delete(frame, entry);
+                                     });
+    if (box)
+        questions_.push_back(box);
+    else
+        Report(frame, "cannot ask whether to delete " + text::Quoted(entry.title));
+}
+
+void ScreenSession::Delete(HWND frame, const FolderEntry &entry)
+{
+    if (!entry.object) {
+        Change(frame, [&] { return DeleteEmptyFolder(session_, entry.folder); });
+        return;
+    }
+    Change(frame, [&]() -> std::optional<std::string> {
+        // As the store holds it now: another process may have renamed or deleted it.
+        auto record = shell::FindObject(entry.object->id);
+        if (!record)
+            return "cannot delete " + text::Quoted(entry.title) + ": it was deleted meanwhile";
+        // Its notebook closes without saving into an object that is going.
+        if (WPObject *live = session_.Live(record->id))
+            notebooks_.Drop(live);
+        return DeleteStoredObject(session_, *record);
+    });
+}
+
+void ScreenSession::Copy(HWND frame, const FolderEntry &entry)
+{
+    if (!entry.object)
+        return;
+    std::optional<FolderEntry> made;
+    Change(frame, [&]() -> std::optional<std::string> {
+        auto record = shell::FindObject(entry.object->id);
+        if (!record)
+            return "cannot copy " + text::Quoted(entry.title) + ": it was deleted meanwhile";
+        Refusal why;
+        WPObject *copy =
+            CopyStoredObject(session_, *record, FreeTitle(session_, record->title), why);
+        if (!copy)
+            return why.message;
+        made = FolderEntry{WPObject_wpQueryTitle(copy), entry.icon,
+                           shell::ObjectRecord{shell::IdOf(copy), record->className,
+                                               WPObject_wpQueryTitle(copy), record->folder},
+                           ""};
+        return std::nullopt;
+    });
+    if (made)
+        ShowMade(made->object->folder, *made, false);
+}
+
+void ScreenSession::MakeNew(HWND frame, USHORT command)
+{
+    auto folder = session_.Windows().FolderOf(frame);
+    if (!folder)
+        return;
+    std::optional<std::pair<std::string, FolderEntry>> made; // the window that shows it, and it
+    Change(frame, [&]() -> std::optional<std::string> {
+        if (command == kNewFolder) {
+            std::string name = FreeTitle(session_, kNewFolderTitle);
+            if (auto refused = MakeFolder(session_, name))
+                return refused->message;
+            // Folders lie on the desktop.
+            made = {kDesktopFolder, FolderEntry{name, "folder", std::nullopt, name}};
+            return std::nullopt;
+        }
+        std::string className = ProgramClass(session_);
+        Refusal why;
+        WPObject *obj = CreateStoredObject(session_, className,
+                                           FreeTitle(session_, kNewProgramTitle), *folder, "", why);
+        if (!obj)
+            return why.message;
+        std::string title = WPObject_wpQueryTitle(obj);
+        made = {*folder,
+                FolderEntry{title, "program",
+                            shell::ObjectRecord{shell::IdOf(obj), className, title, *folder}, ""}};
+        return std::nullopt;
+    });
+    if (made)
+        ShowMade(made->first, made->second, true);
+}
+
+void ScreenSession::ShowMade(const std::string &folder, const FolderEntry &made, bool nameIt)
+{
+    auto index = session_.Windows().Select(folder, made);
+    if (!index)
+        return;
+    HWND frame = session_.Windows().Frame(folder);
+    // The user goes on in the window that shows it.
+    if (folder != kDesktopFolder)
+        WinSetActiveWindow(HWND_DESKTOP, frame);
+    // A new object's title is ready to be typed over (a folder's name stays: folders are not
+    // renamed).
+    if (nameIt && made.object)
+        WinSendMsg(WinWindowFromID(frame, FID_CLIENT), CM_OPENEDIT,
+                   MPFROMLONG(static_cast<ULONG>(*index + 1)), 0);
 }
 
 bool ScreenSession::DragBegins(HWND frame, const CNRDRAGINIT &init)
@@ -231,26 +423,6 @@ void ScreenSession::Dropped(HWND frame, const CNRDRAGINFO &info)
     }
 }
 
-bool ScreenSession::ChangeStore(const std::string &what,
-                                const std::function<bool(std::string &)> &change,
-                                std::string &error)
-{
-    auto lock =
-        session_.LockForWriting(error, std::min(session_.Options().wait, kDropPatience), nullptr);
-    if (!lock) {
-        error = what + ": " + error;
-        return false;
-    }
-    session_.BeginChanges();
-    bool changed = change(error);
-    std::string commitError;
-    if (!session_.CommitChanges(commitError) && changed) {
-        error = what + ": " + commitError;
-        return false;
-    }
-    return changed;
-}
-
 void ScreenSession::MoveDropped(HWND frame, const shell::ObjectRecord &record,
                                 const std::string &folder)
 {
@@ -258,28 +430,20 @@ void ScreenSession::MoveDropped(HWND frame, const shell::ObjectRecord &record,
     // saved when it closes.
     WPObject *live = session_.Live(record.id);
     auto ticked = live && notebooks_.IsOpenFor(live) ? QueryFolderClose(live) : std::nullopt;
-    std::string error;
-    bool moved = ChangeStore(
-        "cannot move " + text::Quoted(record.title),
-        [&](std::string &why) {
-            if (!MoveObject(session_, record, folder, LiveViews::Keep, why))
-                return false;
-            // Where its icon was left in the folder it left is no place in another; a place that
-            // cannot be forgotten only waits there unused.
-            IconPlaces left = ReadIconPlaces(record.folder);
-            std::string unused;
-            if (left.objects.erase(record.id))
-                WriteIconPlaces(record.folder, left, unused);
-            return true;
-        },
-        error);
+    Change(frame, [&]() -> std::optional<std::string> {
+        std::string why;
+        if (!MoveObject(session_, record, folder, LiveViews::Keep, why))
+            return "cannot move " + text::Quoted(record.title) + ": " + why;
+        // Where its icon was left in the folder it left is no place in another; a place that
+        // cannot be forgotten only waits there unused.
+        IconPlaces left = ReadIconPlaces(record.folder);
+        std::string unused;
+        if (left.objects.erase(record.id))
+            WriteIconPlaces(record.folder, left, unused);
+        return std::nullopt;
+    });
     if (WPObject *obj = session_.Live(record.id); obj && ticked)
         SetFolderClose(obj, *ticked);
-    if (!moved) {
-        Report(frame, error);
-        return;
-    }
-    session_.Windows().RefillChanged();
 }
 
 void ScreenSession::PlaceDropped(HWND frame, const Dragged &dragged, const CNRDRAGINFO &info)
@@ -288,24 +452,18 @@ void ScreenSession::PlaceDropped(HWND frame, const Dragged &dragged, const CNRDR
     IconPlace place{std::max<LONG>(0, info.x - dragged.grab.x),
                     std::max<LONG>(0, info.y - dragged.grab.y)};
     const FolderEntry &entry = dragged.entry;
-    std::string error;
-    bool placed = ChangeStore(
-        "cannot keep where " + text::Quoted(entry.title) + " was put",
-        [&](std::string &why) {
-            // Read under the lock: the places another process kept meanwhile stay.
-            IconPlaces places = ReadIconPlaces(dragged.from);
-            if (entry.object)
-                places.objects[entry.object->id] = place;
-            else
-                places.folders[entry.folder] = place;
-            return WriteIconPlaces(dragged.from, places, why);
-        },
-        error);
-    if (!placed) {
-        Report(frame, error);
-        return;
-    }
-    session_.Windows().RefillChanged();
+    Change(frame, [&]() -> std::optional<std::string> {
+        // Read under the lock: the places another process kept meanwhile stay.
+        IconPlaces places = ReadIconPlaces(dragged.from);
+        if (entry.object)
+            places.objects[entry.object->id] = place;
+        else
+            places.folders[entry.folder] = place;
+        std::string why;
+        if (!WriteIconPlaces(dragged.from, places, why))
+            return "cannot keep where " + text::Quoted(entry.title) + " was put: " + why;
+        return std::nullopt;
+    });
 }
 
 bool ScreenSession::ProgramEnded(HWND view)

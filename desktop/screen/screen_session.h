@@ -4,7 +4,10 @@
 // menu of an object offers Open > Settings and Open > Program. While an object's program runs its
 // icon shows it in use, in every folder window; its running view (hidden: the program shows
 // windows of its own) closes when the program ends. A settings notebook saves its object when it
-// closes. What fails is said in a message box, and on standard error.
+// closes. An object's menu also copies and deletes it, a folder's opens and deletes it, and the
+// menu of a window's empty space makes a new program object or folder; every change is made as
+// the commands make it, under the desktop's write lock, and a deletion is asked about first.
+// What fails is said in a message box, and on standard error.
 //
 // The session knows nothing of the display: the window system tells the display driver what to
 // show, and the driver's input reaches the folder frames as the container's notifications.
@@ -27,8 +30,21 @@
 
 namespace desktop::screen {
 
-// Menu items of an object's pop-up menu.
-enum MenuCommand : USHORT { kOpenSettings = 1, kOpenProgram = 2, kRename = 8 };
+// Menu items of the pop-up menus: an object's, a folder's, and that of a window's empty space.
+enum MenuCommand : USHORT {
+    kOpenSettings = 1,
+    kOpenProgram = 2,
+    kOpenFolder = 3,
+    kCopy = 4,
+    kDelete = 5,
+    kNewProgram = 6,
+    kNewFolder = 7,
+    kRename = 8,
+};
+
+// The titles new things start with, until the user names them.
+extern const char *const kNewProgramTitle;
+extern const char *const kNewFolderTitle;
 
 class ScreenSession {
   public:
@@ -69,6 +85,7 @@ class ScreenSession {
     // What a folder frame hears from its container and its pop-up menu.
     void RecordEntered(HWND frame, ULONG recordId);
     void RecordMenu(HWND frame, ULONG recordId);
+    void BackgroundMenu(HWND frame);
     void MenuPicked(HWND frame, USHORT command);
     // A record's title is to be edited in place: whether it may be (an object's; a folder is
     // not renamed here). What was typed in it is checked and stored as `rename` does it; what
@@ -84,6 +101,8 @@ class ScreenSession {
     // moves there as the move command moves it; an icon dropped in its own window stays where
     // it was put, which is kept in the profile; what fails is reported.
     void Dropped(HWND frame, const CNRDRAGINFO &info);
+    // The Delete key on a record: the user is asked, in a message box, whether to delete it.
+    void DeleteAsked(HWND frame, ULONG recordId);
     // The user asks to close the frame, or the class asks to close a folder while an object
     // opens: whether it stays open for now. A notebook whose changes are being saved stays until
     // they are; while an object opens, a close waits for the open, and the folder closes only
@@ -106,13 +125,19 @@ class ScreenSession {
     };
     // What dropping the dragged entry on the frame's container does.
     std::optional<DropAction> DropOn(HWND frame, const CNRDRAGINFO &info) const;
-    // Makes `change` under the write lock, as one transaction, waiting a moment for another
-    // process that holds the lock. False, with `error` saying why (`what` names the change when
-    // the lock or the commit failed).
-    bool ChangeStore(const std::string &what, const std::function<bool(std::string &)> &change,
-                     std::string &error);
     void MoveDropped(HWND frame, const shell::ObjectRecord &record, const std::string &folder);
     void PlaceDropped(HWND frame, const Dragged &dragged, const CNRDRAGINFO &info);
+    // Carries out `change` as a command does: under the write lock (waited for only a moment:
+    // the screen answers meanwhile) in one transaction. What fails is reported about `frame`;
+    // whether it was made.
+    bool Change(HWND frame, const std::function<std::optional<std::string>()> &change);
+    void AskToDelete(HWND frame, const FolderEntry &entry);
+    void Delete(HWND frame, const FolderEntry &entry);
+    void Copy(HWND frame, const FolderEntry &entry);
+    void MakeNew(HWND frame, USHORT command);
+    // Shows the new object or folder selected in the window of `folder`; with `nameIt`, a new
+    // object's title opens to be typed in place.
+    void ShowMade(const std::string &folder, const FolderEntry &made, bool nameIt);
     // The view's program has ended: its object's icon shows it in use no longer, unless another
     // program of it still runs. Whether an icon changed.
     bool ProgramEnded(HWND view);
@@ -125,7 +150,7 @@ class ScreenSession {
     bool closedSince_ = false; // a folder window closed since its place was last stored
     struct AskedMenu {
         HWND frame = 0;
-        FolderEntry entry;
+        std::optional<FolderEntry> entry; // nothing: the menu of the window's empty space
         ULONG recordId = 0;
     };
     std::optional<AskedMenu> menu_;
@@ -135,6 +160,7 @@ class ScreenSession {
     bool opening_ = false;
     std::vector<HWND> heldCloses_;
     bool ending_ = false;
+    std::vector<HWND> questions_; // the message boxes that ask about a deletion
 };
 
 } // namespace desktop::screen

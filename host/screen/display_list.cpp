@@ -75,8 +75,10 @@ class Builder {
     {
         for (const MessageBoxLayout::Line &line : box.lines)
             Add(ItemKind::Static, box.textWindow, line.rect, 0, line.text);
-        unsigned focused = win::host::QueryFocusWindow() == box.button ? kFocused : 0;
-        Add(ItemKind::Button, box.button, box.buttonRect, focused, box.buttonText);
+        for (const MessageBoxLayout::Button &button : box.buttons) {
+            unsigned focused = win::host::QueryFocusWindow() == button.hwnd ? kFocused : 0;
+            Add(ItemKind::Button, button.hwnd, button.rect, focused, button.text);
+        }
     }
 
     void Menu(HWND menu)

@@ -73,6 +73,9 @@ std::set<HWND> Menus()
     return menus;
 }
 
+// How far into a container a menu asked for by the keyboard opens.
+constexpr int kMenuInset = 16;
+
 } // namespace
 
 void Screen::Impl::OnKey(const KeyEvent &event)
@@ -205,16 +208,24 @@ void Screen::Impl::SwitchWindow(bool backwards)
 // On a folder window's records: the arrow keys move the selection through the rows and columns
 // as they are drawn, Home, End, Page Up and Page Down further, and the container scrolls to keep
 // the selection in sight; Enter opens the selected record, Shift+F10 or the menu key asks for its
-// menu, with its first item reached; F2 edits its title in place.
+// menu (with nothing selected: the menu of the folder itself), with its first item reached; F2
+// edits its title in place, and Delete is left to the container's owner.
 void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
 {
     auto records = win::host::QueryContainerPart(container, 0, 0);
-    if (!records || records->total == 0)
+    if (!records)
+        return;
+    bool menuKey = vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0);
+    if (menuKey && records->selection < 0) {
+        if (!repeat)
+            AskForMenu(container, -1);
+        return;
+    }
+    if (records->total == 0)
         return;
     LONG index = records->selection;
     LONG last = static_cast<LONG>(records->total) - 1;
-    HWND window = 0;
-    auto grid = GridOf(container, &window);
+    auto grid = GridOf(container);
     if (!grid)
         return;
     if (Moves(vkey)) {
@@ -231,21 +242,37 @@ void Screen::Impl::ContainerKey(HWND container, LONG vkey, bool repeat)
     // What is opened or asked about is in sight.
     ShowRecord(container, index);
     NoteOpenedFrom(container, index);
-    if (IsEnter(vkey)) {
+    if (IsEnter(vkey))
         win::host::EnterRecord(container, index, true);
-    } else if (vkey == VK_F2) {
+    else if (vkey == VK_F2)
         EditRecord(container, index);
-    } else if (vkey == VK_CONTEXTMENU || (vkey == VK_F10 && virtualDown[VK_SHIFT] > 0)) {
-        if (auto shown = GridOf(container)) { // the menu opens at the record
-            Rect at = shown->Cell(index);
-            menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
-        }
-        std::set<HWND> before = Menus();
-        win::host::RecordMenu(container, index, true);
-        for (HWND menu : Menus())
-            if (!before.count(menu))
-                win::host::HighlightMenuItem(menu, 0);
+    else if (menuKey)
+        AskForMenu(container, index);
+    else if (vkey == VK_DELETE)
+        win::host::ContainerKeyPressed(container, vkey);
+}
+
+// The keyboard asks for the menu of a record (-1: of the container's empty space); it opens at
+// the record, or near the container's corner, with its first item reached.
+void Screen::Impl::AskForMenu(HWND container, LONG index)
+{
+    HWND window = 0;
+    if (auto shown = GridOf(container, &window)) {
+        Rect at = index >= 0 ? shown->Cell(index) : Rect{0, 0, 0, 0};
+        if (index < 0)
+            for (const DisplayItem &item : Find(window)->painted)
+                if (item.kind == ItemKind::Container && item.hwnd == container)
+                    at = {item.rect.x, item.rect.y, 2 * kMenuInset, 2 * kMenuInset};
+        menuAt = backend->ToScreen(window, {at.x + at.cx / 2, at.y + at.cy / 2});
     }
+    std::set<HWND> before = Menus();
+    if (index >= 0)
+        win::host::RecordMenu(container, index, true);
+    else
+        win::host::BackgroundMenu(container, true);
+    for (HWND menu : Menus())
+        if (!before.count(menu))
+            win::host::HighlightMenuItem(menu, 0);
 }
 
 // In a pop-up menu the arrow keys go round a column, Right (or Enter) opens the submenu of the

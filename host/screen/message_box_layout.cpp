@@ -29,17 +29,22 @@ std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &
     LayoutSizes sizes(m);
     MessageBoxLayout layout;
     layout.textWindow = box->text;
-    layout.button = box->button;
-    layout.buttonText = TextOf(box->button);
     std::vector<std::string> lines = m.WrapLines(TextOf(box->text), kLineChars * m.CharWidth());
     int widest = 0;
     for (const std::string &line : lines)
         widest = std::max(widest, m.TextWidth(line) + 2 * kTextIndent);
-    int buttonWidth =
-        std::max(kButtonChars * m.CharWidth(), m.TextWidth(layout.buttonText) + 4 * kTextIndent);
+    // The buttons are as wide as each other, so that none looks the one to press.
+    int buttonWidth = kButtonChars * m.CharWidth();
+    for (HWND button : box->buttons) {
+        layout.buttons.push_back({button, TextOf(button), {}});
+        buttonWidth =
+            std::max(buttonWidth, m.TextWidth(layout.buttons.back().text) + 4 * kTextIndent);
+    }
+    int count = static_cast<int>(layout.buttons.size());
+    int row = count * buttonWidth + (count - 1) * kMargin;
     // Wide enough for the caption too, so that the title bar shows it whole.
     int caption = m.TextWidth(TextOf(frame)) + 4 * kTextIndent;
-    int inside = std::max({widest, buttonWidth, caption});
+    int inside = std::max({widest, row, caption});
 
     int top = kBorder + (titled ? sizes.titleBar : 0) + kMargin;
     for (std::string &line : lines) {
@@ -47,8 +52,12 @@ std::optional<MessageBoxLayout> LayOutMessageBox(HWND frame, const TextMetrics &
         top += m.LineHeight();
     }
     int width = inside + 2 * kMargin + 2 * kBorder;
-    layout.buttonRect = {(width - buttonWidth) / 2, top + kMargin, buttonWidth, sizes.dropDown};
-    layout.size = {width, layout.buttonRect.y + layout.buttonRect.cy + kMargin + kBorder};
+    int x = (width - row) / 2;
+    for (MessageBoxLayout::Button &button : layout.buttons) {
+        button.rect = {x, top + kMargin, buttonWidth, sizes.dropDown};
+        x += buttonWidth + kMargin;
+    }
+    layout.size = {width, top + kMargin + sizes.dropDown + kMargin + kBorder};
     return layout;
 }
 

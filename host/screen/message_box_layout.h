@@ -1,5 +1,6 @@
 // Where a message box's parts lie: its text broken into lines no wider than a reader takes in at
-// a glance, the OK button centred below them, and the size of the frame around both.
+// a glance, its buttons side by side and centred below them, and the size of the frame around
+// both.
 #pragma once
 
 #include <optional>
@@ -17,11 +18,14 @@ struct MessageBoxLayout {
         std::string text; // UTF-8
         Rect rect;
     };
+    struct Button {
+        HWND hwnd = 0;
+        std::string text; // UTF-8
+        Rect rect;
+    };
     HWND textWindow = 0;
     std::vector<Line> lines; // in the frame, as are the other rectangles
-    HWND button = 0;
-    std::string buttonText; // UTF-8
-    Rect buttonRect;
+    std::vector<Button> buttons;
     Size size; // the whole frame's
 };
 

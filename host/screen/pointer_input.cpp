@@ -149,12 +149,15 @@ void Screen::Impl::PressInFrame(const PointerEvent &event, const DisplayItem &hi
         return;
     }
     if (event.button == kRightButton) {
-        if (hit.kind != ItemKind::Record)
-            return;
         menuAt = {event.screenX, event.screenY};
-        win::host::SelectRecord(hit.hwnd, hit.index);
-        NoteOpenedFrom(hit.hwnd, hit.index);
-        win::host::RecordMenu(hit.hwnd, hit.index, false);
+        if (hit.kind == ItemKind::Record) {
+            win::host::SelectRecord(hit.hwnd, hit.index);
+            NoteOpenedFrom(hit.hwnd, hit.index);
+            win::host::RecordMenu(hit.hwnd, hit.index, false);
+        } else if (hit.kind == ItemKind::Container) { // its empty space: the folder's own menu
+            lastClick = {};
+            win::host::BackgroundMenu(hit.hwnd, false);
+        }
         return;
     }
     if (event.button != kLeftButton)
@@ -299,6 +302,10 @@ void Screen::Impl::OnMotion(const PointerEvent &event)
     }
     if (thumbDrag.container) {
         DragThumb(event);
+        return;
+    }
+    if (Surface *over = Find(event.window); over && over->role == WindowRole::Menu) {
+        PointInMenu(event);
         return;
     }
     if (!drag.frame || event.window != drag.frame)

@@ -42,11 +42,17 @@ void Screen::ProcessEvents()
     bool more = false;
     do {
         s.backend->DeliverEvents(*this);
+        s.OpenRestedSubmenu();
         if (s.needsSync && !s.backend->Lost())
             s.Sync();
         more = s.backend->RoundTrip();
     } while (more && !s.backend->Lost());
     s.processing = false;
+}
+
+std::optional<std::chrono::milliseconds> Screen::WaitLimit() const
+{
+    return impl_->UntilDue();
 }
 
 bool Screen::ConnectionLost() const

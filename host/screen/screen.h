@@ -6,8 +6,10 @@
 // opened.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ class Screen final : public win::host::DisplayDriver {
     // with the model and repaints what changed. What the window system tells the screen between
     // two calls shows at the next.
     void ProcessEvents();
+    // How long the program may wait for input before it calls ProcessEvents again, for what the
+    // screen does by itself after a while (a submenu opens under a resting pointer); nothing
+    // when it may wait as long as it likes.
+    std::optional<std::chrono::milliseconds> WaitLimit() const;
     // The backend's window system went away: nothing shows any more, and the program is to end.
     bool ConnectionLost() const;
 

@@ -2,6 +2,7 @@
 // screen layer.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,6 +121,12 @@ struct Screen::Impl {
     std::vector<HWND> switchOrder;
     std::size_t switchAt = 0;
     Point menuAt = {100, 100}; // where the next menu opens, on the screen
+    // The submenus a menu is to show once the pointer has rested on an item until `due`.
+    struct Hover {
+        HWND menu = 0;
+        std::vector<LONG> path;
+        std::chrono::steady_clock::time_point due;
+    } hover;
     // The record the user opened, or whose menu is up, and the records in sight beside it, on the
     // screen: the frames it opens are placed beside them. Forgotten once they are placed.
     struct OpenedFrom {
@@ -166,6 +173,13 @@ struct Screen::Impl {
     // WM_CLOSE, as the platform closes a frame.
     void CloseFrame(HWND frame);
 
+    // ---- Submenus under a resting pointer (menu_hover.cpp) ----
+    void PointInMenu(const PointerEvent &event);
+    // Opens the submenus the pointer has rested on long enough.
+    void OpenRestedSubmenu();
+    // How long until a submenu is due to open; nothing when none is.
+    std::optional<std::chrono::milliseconds> UntilDue() const;
+
   private:
     Surface &MakeSurface(HWND hwnd, WindowRole role, Rect where, HWND owner = 0);
     Surface &MakeFrame(const win::host::WindowInfo &info);
@@ -197,6 +211,7 @@ struct Screen::Impl {
     void ListKey(HWND list, LONG vkey);
     void MenuKey(HWND menu, LONG vkey);
     void ContainerKey(HWND container, LONG vkey, bool repeat);
+    void AskForMenu(HWND container, LONG index);
     bool NotebookKey(HWND notebook, HWND keyboard, LONG vkey);
     void ControlKey(HWND focus, LONG vkey, bool repeat);
     bool TypeInto(HWND field, const KeyEvent &event, bool repeat);

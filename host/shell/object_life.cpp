@@ -217,6 +217,30 @@ bool SaveObject(WPObject *obj, std::string *error)
     return state->id.has_value();
 }
 
+WPObject *CopyObject(ObjectId id, const char *title, std::string *error)
+{
+    Desktop &desktop = TheDesktop();
+    if (!desktop.store)
+        return Fail<WPObject *>(error, "no object store is set", nullptr);
+    if (!title)
+        return Fail<WPObject *>(error, "a copy needs a title", nullptr);
+    if (std::string problem = TitleProblem(title); !problem.empty())
+        return Fail<WPObject *>(error, problem, nullptr);
+    auto stored = desktop.store->Load(id);
+    if (!stored)
+        return Fail<WPObject *>(error, "no object " + std::to_string(id) + " is stored", nullptr);
+    stored->first.title = title;
+    WPObject *obj = RestoreObject(stored->first, std::move(stored->second), error);
+    if (!obj)
+        return nullptr;
+    StateOf(obj)->id.reset(); // saved as a new object
+    if (!SaveObject(obj, error)) {
+        ReleaseObject(obj);
+        return nullptr;
+    }
+    return obj;
+}
+
 WPObject *RestoreObject(ObjectId id, std::string *error)
 {
     Desktop &desktop = TheDesktop();
@@ -309,6 +333,13 @@ std::optional<ObjectRecord> FindObject(const std::string &title)
 {
     Desktop &desktop = TheDesktop();
     return desktop.store ? desktop.store->FindByTitle(title) : std::nullopt;
+}
+
+std::optional<ObjectRecord> FindObject(ObjectId id)
+{
+    Desktop &desktop = TheDesktop();
+    auto stored = desktop.store ? desktop.store->Load(id) : std::nullopt;
+    return stored ? std::optional<ObjectRecord>(stored->first) : std::nullopt;
 }
 
 bool DeleteObject(ObjectId id)

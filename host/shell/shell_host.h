@@ -62,6 +62,11 @@ bool SetObjectFolder(WPObject *obj, const std::string &folder);
 // wpSaveState into the object's stored state, then the whole state into the store in one
 // transaction: on failure the stored object stays as it was.
 bool SaveObject(WPObject *obj, std::string *error = nullptr);
+// A new stored object with the class, folder and whole stored state of the stored object `id`,
+// titled `title`: restored from that state, then saved as a new object, so that the class keeps
+// what it keeps of any object it restores. Null, with `error` saying why, when `id` is stored no
+// more or the title cannot be had.
+WPObject *CopyObject(ObjectId id, const char *title, std::string *error = nullptr);
 // Rebuilds a stored object in memory: its class is found by name through the class manager
 // (which loads the class library registered for it), then somNew, wpInitData, the stored state
 // and wpRestoreState.
@@ -91,6 +96,8 @@ bool ForEachObjectIn(const std::string &folder,
 std::optional<std::vector<std::string>> FoldersOfObjects();
 // The stored object with this title (the first one, when several share it).
 std::optional<ObjectRecord> FindObject(const std::string &title);
+// The stored object with this id, as the store holds it now.
+std::optional<ObjectRecord> FindObject(ObjectId id);
 // Deletes the stored object and its state. A live object of that id can no longer be saved.
 bool DeleteObject(ObjectId id);
 

@@ -239,4 +239,25 @@ bool host::RecordMenu(HWND hwndCnr, LONG index, bool byKey)
     return UserAsks(hwndCnr, index, byKey, CN_CONTEXTMENU);
 }
 
+bool host::BackgroundMenu(HWND hwndCnr, bool byKey)
+{
+    if (!SelectRecord(hwndCnr, -1))
+        return false;
+    NOTIFYRECORDENTER notify = {hwndCnr, byKey ? ULONG(TRUE) : ULONG(FALSE), 0};
+    NotifyOwner(hwndCnr, CN_CONTEXTMENU, &notify);
+    return true;
+}
+
+bool host::ContainerKeyPressed(HWND hwndCnr, LONG vkey)
+{
+    ContainerState *container = ControlOf<ContainerState>(hwndCnr);
+    if (!container)
+        return false;
+    LONG selected = container->info.selection;
+    NOTIFYRECORDKEY notify = {
+        hwndCnr, vkey, container->IsRecord(selected) ? container->info.records[selected].id : 0};
+    NotifyOwner(hwndCnr, CN_CHARACTER, &notify);
+    return true;
+}
+
 } // namespace win

@@ -65,13 +65,14 @@ WP_BEGIN_DECLS
  * 0x0120, list messages from 0x0160, notebook messages from 0x0350. */
 
 #define WM_NULL 0x0000
-#define WM_CREATE 0x0001   /* mp1: control data; mp2: PCREATESTRUCT. A TRUE result fails creation */
-#define WM_DESTROY 0x0002  /* the window and its children still exist while it is handled */
-#define WM_SETFOCUS 0x000F /* mp1: the other window; mp2: TRUE gaining the focus, FALSE losing it  \
-                            */
-#define WM_CLOSE 0x0029    /* a frame closes: it destroys itself */
-#define WM_CONTROL 0x0030  /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
-#define WM_INITDLG 0x003B  /* mp1: the focus window or 0; mp2: the creation parameter */
+#define WM_CREATE 0x0001  /* mp1: control data; mp2: PCREATESTRUCT. A TRUE result fails creation */
+#define WM_DESTROY 0x0002 /* the window and its children still exist while it is handled */
+#define WM_SETFOCUS                                                                                \
+    0x000F                /* mp1: the other window; mp2: TRUE gaining the focus, FALSE losing it   \
+                           */
+#define WM_CLOSE 0x0029   /* a frame closes: it destroys itself */
+#define WM_CONTROL 0x0030 /* mp1: MPFROM2SHORT(control id, notification code); mp2: see code */
+#define WM_INITDLG 0x003B /* mp1: the focus window or 0; mp2: the creation parameter */
 /* WM_COMMAND: a menu item was picked or a push button clicked; mp1 MPFROMSHORT(id), mp2
  * MPFROM2SHORT(CMDSRC_MENU or CMDSRC_PUSHBUTTON, FALSE). */
 #define WM_COMMAND 0x0020
@@ -101,8 +102,22 @@ WP_BEGIN_DECLS
 #define CMDSRC_PUSHBUTTON 1
 #define CMDSRC_MENU 2
 
-/* The identifier of a dialog's OK button. */
+/* The identifiers of a dialog's OK and Cancel buttons. */
 #define DID_OK 1
+#define DID_CANCEL 2
+
+/* Message box styles: the buttons it offers (one of them), and which of them Enter presses. */
+#define MB_OK 0x0000
+#define MB_OKCANCEL 0x0001
+#define MB_YESNO 0x0004
+#define MB_DEFBUTTON1 0x0000
+#define MB_DEFBUTTON2 0x0100
+
+/* What a message box answers: the identifier of the button the user chose. */
+#define MBID_OK 1
+#define MBID_CANCEL 2
+#define MBID_YES 6
+#define MBID_NO 7
 
 /* Buttons. BM_SETCHECK: mp1 = new check state, answers the previous one; BM_QUERYCHECK answers
  * the state in its low 16 bits (0 unchecked, 1 checked). */
@@ -205,7 +220,8 @@ WP_BEGIN_DECLS
 
 /* Container notification codes (WM_CONTROL, mp2 = PNOTIFYRECORDENTER): the user opened a
  * record (a double-click on it, or Enter on the selected one), or asked for its pop-up menu (the
- * right button on it, or the menu key with it selected). */
+ * right button on it, or the menu key with it selected); a menu asked for on the container's
+ * empty space names record 0. */
 #define CN_ENTER 7
 #define CN_CONTEXTMENU 21
 /* Dragging a record (WM_CONTROL): the user begins to drag it (CN_INITDRAG, mp2 = PCNRDRAGINIT, to
@@ -236,6 +252,9 @@ WP_BEGIN_DECLS
 #define CM_CLOSEEDIT 0x0371
 #define CN_BEGINEDIT 15
 #define CN_ENDEDIT 16
+/* A key the container leaves to its owner was pressed on it (the Delete key): mp2 =
+ * PNOTIFYRECORDKEY, naming the selected record, or record 0 when none is selected. */
+#define CN_CHARACTER 11
 
 /* ---- Virtual keys ---- */
 
@@ -346,6 +365,11 @@ typedef struct _CNRDRAGINFO { /* CN_DRAGOVER's and CN_DROP's mp2 */
     LONG x;                   /* the pointer in hwndCnr's contents, in pixels from their top */
     LONG y;                   /* left, wherever the container is scrolled to */
 } CNRDRAGINFO, *PCNRDRAGINFO;
+typedef struct _NOTIFYRECORDKEY { /* CN_CHARACTER's mp2 */
+    HWND hwndCnr;
+    LONG vkey;        /* the virtual key pressed */
+    ULONG ulRecordId; /* the selected record's identifier, or 0 */
+} NOTIFYRECORDKEY, *PNOTIFYRECORDKEY;
 
 typedef struct _SWP { /* a window's place: WinQueryWindowPos */
     ULONG fl;         /* SWP_HIDE when the window is not visible, else 0 */

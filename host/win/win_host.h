@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -111,6 +112,14 @@ bool SelectRecord(HWND hwndCnr, LONG index);
 // the same for the user's asking for the record's pop-up menu.
 bool EnterRecord(HWND hwndCnr, LONG index, bool byKey);
 bool RecordMenu(HWND hwndCnr, LONG index, bool byKey);
+// The user asks for the menu of the container's empty space: no record is selected any more,
+// then the owner receives WM_CONTROL (id, CN_CONTEXTMENU) naming record 0. False for a window
+// that is no container.
+bool BackgroundMenu(HWND hwndCnr, bool byKey);
+// The user presses a key the container leaves to its owner (the Delete key) while it has the
+// keyboard: the owner receives WM_CONTROL (id, CN_CHARACTER) naming the key and the selected
+// record. False for a window that is no container.
+bool ContainerKeyPressed(HWND hwndCnr, LONG vkey);
 
 // ---- Dragging records ----
 
@@ -163,15 +172,20 @@ bool PickMenuItem(HWND hwndMenu, USHORT id);
 // ---- Message boxes ----
 
 // A message for the user: a frame titled `caption` holding `text` (a static text, which the
-// screen wraps) and an OK push button (DID_OK). It is active, with the focus on its button, and
-// stays above `owner` (0: it is about no window) while it lies on the desktop. It does not wait:
-// the caller goes on, and the box stays until the user dismisses it (the button, or WM_CLOSE),
-// which destroys it; nothing is notified. 0 when owner names no window or a window cannot be
-// made.
-HWND MessageBox(HWND owner, const std::string &caption, const std::string &text);
+// screen wraps) and the push buttons `style` names (MB_OK: OK; MB_OKCANCEL: OK, Cancel; MB_YESNO:
+// Yes, No), each with its MBID_* as its identifier. It is active, with the focus on the default
+// button (MB_DEFBUTTON1: the first, MB_DEFBUTTON2: the second), which Enter presses, and stays
+// above `owner` (0: it is about no window) while it lies on the desktop. It does not wait: the
+// caller goes on, and the box stays until the user dismisses it (a button, or WM_CLOSE, which is
+// Escape: the Cancel or No button, or OK where it is the only one), which destroys it and then
+// calls `answered`, if given, with the identifier of the button chosen. A box destroyed otherwise
+// answers nothing. 0 when owner names no window, the style no buttons, or a window cannot be made.
+HWND MessageBox(HWND owner, const std::string &caption, const std::string &text,
+                ULONG style = MB_OK, std::function<void(ULONG)> answered = {});
 struct MessageBoxInfo {
-    HWND text = 0;   // the static text
-    HWND button = 0; // the OK button
+    HWND text = 0;             // the static text
+    HWND button = 0;           // the default button
+    std::vector<HWND> buttons; // every button, in their order
 };
 // What a message box holds; nothing for any other window.
 std::optional<MessageBoxInfo> QueryMessageBox(HWND hwnd);

@@ -82,6 +82,9 @@ void Driver::Create(HWND hwnd, WindowRole role, screen::Rect where, HWND owner)
     attributes.override_redirect = popup || ownDesktop;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
                             KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+    // A menu follows the pointer with no button held: a submenu opens where it rests.
+    if (role == WindowRole::Menu)
+        attributes.event_mask |= PointerMotionMask;
     surface.window = XCreateWindow(d.display, d.root, where.x, where.y, where.cx, where.cy, 0,
                                    CopyFromParent, InputOutput, CopyFromParent,
                                    CWBackPixmap | CWOverrideRedirect | CWEventMask, &attributes);

@@ -36,9 +36,9 @@ TEST(DemoOnScreen, PicturesEveryStepWithoutAnXServer)
     for (const char *program : {"true", "touch"})
         std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / program,
                                         bin.Path() / program);
-    Outcome demo = RunWpdesk({"demo", "--pictures", pictures.string()}, {},
-                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY=",
-                              "PATH=" + bin.Path().string()});
+    Outcome demo =
+        RunWpdesk({"demo", "--pictures", pictures.string()}, {},
+                  {"TMPDIR=" + tmp.Path().string(), "DISPLAY=", "PATH=" + bin.Path().string()});
     ASSERT_EQ(demo.exitCode, 0) << demo.err;
     EXPECT_FALSE(Contains(demo.out, "NOT AS EXPECTED")) << demo.out;
     std::set<std::string> written;
@@ -47,10 +47,10 @@ TEST(DemoOnScreen, PicturesEveryStepWithoutAnXServer)
         EXPECT_EQ(PngSize(entry.path()), (std::pair{1024u, 768u})) << entry.path();
         EXPECT_TRUE(Contains(demo.out, "Picture: " + entry.path().string() + "\n"));
     }
-    EXPECT_EQ(written, (std::set<std::string>{"1-folder-before-open.png", "2-folder-after-open.png",
-                                              "3-folder-page-1.png", "4-folder-page-2.png",
-                                              "5-key-list.png", "6-rename.png",
-                                              "7-program-page.png"}));
+    EXPECT_EQ(written,
+              (std::set<std::string>{"1-folder-before-open.png", "2-folder-after-open.png",
+                                     "3-folder-page-1.png", "4-folder-page-2.png", "5-key-list.png",
+                                     "6-rename.png", "7-program-page.png"}));
     // The tour's desktop is gone; the pictures stay.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.Path()), {}), 1);
 }
@@ -59,8 +59,8 @@ TEST(DemoOnScreen, PicturesWhereNoDirectoryCanBeMadeSaySoInOneLine)
 {
     ScratchDir tmp;
     const std::string file = tmp.Write("pictures", "a file, not a directory");
-    Outcome demo = RunWpdesk({"demo", "--pictures", file}, {},
-                             {"TMPDIR=" + tmp.Path().string(), "DISPLAY="});
+    Outcome demo =
+        RunWpdesk({"demo", "--pictures", file}, {}, {"TMPDIR=" + tmp.Path().string(), "DISPLAY="});
     EXPECT_EQ(demo.exitCode, 1);
     EXPECT_TRUE(Contains(demo.err, "wpdesk: cannot make the directory " + file + ": ")) << demo.err;
     EXPECT_EQ(std::count(demo.err.begin(), demo.err.end(), '\n'), 1) << demo.err;

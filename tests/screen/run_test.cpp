@@ -324,6 +324,86 @@ TEST_F(RunOnScreen, TheMenuComesOnShiftF10AsOnTheRightButton)
         << "Open offers no Program";
 }
 
+// The empty space of a window, where no record lies: its container's bottom right corner.
+std::optional<DisplayItem> EmptySpace(const ScreenUser &user, unsigned long window)
+{
+    for (const DisplayItem &item : user.Items(window))
+        if (item.kind == ItemKind::Container) {
+            DisplayItem corner = item;
+            corner.rect = {item.rect.x + item.rect.cx - 12, item.rect.y + item.rect.cy - 12, 8, 8};
+            return corner;
+        }
+    return std::nullopt;
+}
+
+// The right button on the desktop's empty space makes a new program object, whose title the real
+// keyboard types; the real Delete key asks about it, and the real Enter deletes it.
+TEST_F(RunOnScreen,
+       TheDesktopsEmptySpaceMakesANewObjectNamedAsTypedWhichTheDeleteKeyDeletesAfterAsking)
+{
+    Start();
+    unsigned long desktop = user_.Window("Desktop");
+    auto space = EmptySpace(user_, desktop);
+    ASSERT_TRUE(space);
+    ASSERT_TRUE(user_.Click(desktop, *space, 3));
+    unsigned long menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "New program");
+    ASSERT_TRUE(menu) << "no menu for the empty space";
+    ASSERT_TRUE(user_.Click(menu, *user_.Item(menu, ItemKind::MenuItem, "New program")));
+    ASSERT_TRUE(user_.WaitFor([&] {
+        auto made = user_.Item(desktop, ItemKind::Record, "New program");
+        return made && (made->state & screen::kSelected);
+    })) << "the new object does not show selected";
+    EXPECT_TRUE(StoredFlags("New program"));
+
+    // Its title is ready to be typed over, on the real keyboard.
+    ASSERT_TRUE(user_.WaitForWindowShowing(ItemKind::EntryField, "New program"))
+        << "the new title is not open to be typed";
+    for (const char *key : {"t", "i", "m", "e", "r", "Return"}) {
+        user_.Key(key, true);
+        user_.Key(key, false);
+    }
+    ASSERT_TRUE(user_.WaitFor([&] {
+        return user_.Item(desktop, ItemKind::Record, "timer").has_value();
+    })) << "the typed title was not given";
+    EXPECT_TRUE(StoredFlags("timer"));
+
+    user_.Key("Delete", true);
+    user_.Key("Delete", false);
+    ASSERT_TRUE(user_.WaitForWindowShowing(ItemKind::Button, "Yes")) << "nothing asks";
+    EXPECT_TRUE(StoredFlags("timer")) << "deleted before the answer";
+    user_.Key("Return", true);
+    user_.Key("Return", false);
+    EXPECT_TRUE(user_.WaitFor([&] { return !user_.Item(desktop, ItemKind::Record, "timer"); }))
+        << "the icon stayed";
+    EXPECT_FALSE(StoredFlags("timer"));
+}
+
+// Shift+F10 on a real keyboard with nothing selected asks for the folder's own menu; a submenu
+// opens where the real pointer rests.
+TEST_F(RunOnScreen, ShiftF10WithNothingSelectedAndARestingPointerOpenTheirMenus)
+{
+    Start();
+    OpenPrograms();
+    unsigned long programs = user_.Window("Programs");
+    ASSERT_TRUE(user_.Click(programs, *EmptySpace(user_, programs))); // nothing selected
+    user_.Key("Shift_L", true);
+    user_.Key("F10", true);
+    user_.Key("F10", false);
+    user_.Key("Shift_L", false);
+    unsigned long menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "New folder");
+    ASSERT_TRUE(menu) << "no menu for the folder";
+    user_.Key("Escape", true);
+    user_.Key("Escape", false);
+    ASSERT_TRUE(user_.WaitFor([&] { return !user_.Item(menu, ItemKind::MenuItem, "New folder"); }));
+
+    ASSERT_TRUE(user_.Click("Programs", ItemKind::Record, "Clock", 3));
+    menu = user_.WaitForWindowShowing(ItemKind::MenuItem, "Open");
+    ASSERT_TRUE(menu);
+    user_.PointAt(menu, *user_.Item(menu, ItemKind::MenuItem, "Open"));
+    EXPECT_TRUE(user_.WaitForWindowShowing(ItemKind::MenuItem, "Settings"))
+        << "the submenu did not open under the resting pointer";
+}
+
 TEST_F(RunOnScreen, F12AutoRepeatingDoesNotChangeTheResult)
 {
     ASSERT_EQ(Run({"key", "F12"}).exitCode, 0);

@@ -42,6 +42,8 @@ class ScreenUser {
     bool Click(const std::string &title, ItemKind kind, const std::string &text,
                unsigned button = 1);
     bool Click(unsigned long window, const DisplayItem &item, unsigned button = 1);
+    // Moves the pointer to the item's centre, without a click.
+    void PointAt(unsigned long window, const DisplayItem &item) { x_.MoveTo(Centre(window, item)); }
     // Two clicks on the record, the second 40 ms after the first by the server's clock; the
     // first comes long after any click before it, so that it starts no double-click of its own.
     bool DoubleClick(const std::string &title, const std::string &record);

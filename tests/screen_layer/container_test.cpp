@@ -2,8 +2,10 @@
 // with Enter, and their pop-up menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "headless_session.h"
 #include "screen/layout_sizes.h"
@@ -149,7 +151,8 @@ TEST_F(FolderOnScreen, TheWindowGrowsUntilEveryRecordShowsAndLiesWhollyOnTheScre
         EXPECT_GE(window->y, 0) << count;
         EXPECT_LE(window->x + window->cx, screenSize.cx) << count;
         EXPECT_LE(window->y + window->cy, screenSize.cy) << count;
-        auto bar = x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::ScrollBar; });
+        auto bar =
+            x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::ScrollBar; });
         if (count == 30) {
             ASSERT_TRUE(Record(count - 1));
             const DisplayItem last = *Record(count - 1);
@@ -241,7 +244,7 @@ TEST_F(FolderOnScreen, ArrowKeysMoveTheSelectionThroughRowsAndColumns)
         LONG selection;
     } steps[] = {
         {"Right", VK_RIGHT, 1}, {"Down", VK_DOWN, 1 + columns}, {"Left", VK_LEFT, columns},
-        {"Up", VK_UP, 0},       {"Left", VK_LEFT, 0},          {"Up", VK_UP, 0},
+        {"Up", VK_UP, 0},       {"Left", VK_LEFT, 0},           {"Up", VK_UP, 0},
     };
     for (const auto &step : steps) {
         x.Press(step.vkey);
@@ -352,6 +355,111 @@ TEST_F(FolderOnScreen, TheKeyboardGoesThroughTheMenuAndItsSubmenuAndPicks)
     EXPECT_EQ(g_heard[1].command, 22);
 }
 
+// The empty space beside every record of the container, on the screen.
+screen::Point EmptySpace(wpt::HeadlessSession &x, HWND frame)
+{
+    auto area =
+        x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::Container; });
+    screen::Point corner = x.backend->ToScreen(
+        frame, {area->rect.x + area->rect.cx - 4, area->rect.y + area->rect.cy - 4});
+    return corner;
+}
+
+TEST_F(FolderOnScreen, TheMenuOfTheEmptySpaceIsAskedForWithNoRecordSelected)
+{
+    const struct {
+        const char *name;
+        bool empty; // the container holds no records
+        std::function<void()> ask;
+        ULONG byKey;
+    } cases[] = {
+        {"the right button on the empty space", false, [this] { x.Click(EmptySpace(x, frame), 3); },
+         0},
+        {"Shift+F10 with nothing selected", false,
+         [this] {
+             x.Click(EmptySpace(x, frame));
+             x.Key(VK_SHIFT, true);
+             x.Press(VK_F10);
+             x.Key(VK_SHIFT, false);
+         },
+         1},
+        {"the menu key in an empty folder", true, [this] { x.Press(VK_CONTEXTMENU); }, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_heard.clear();
+        if (c.empty)
+            ASSERT_TRUE(win::host::SetContainerRecords(container, {}));
+        else
+            ASSERT_TRUE(win::host::SelectRecord(container, 1));
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, container));
+        c.ask();
+        ASSERT_TRUE(x.Holds([&] { return Menu() != 0; }));
+        ASSERT_EQ(g_heard.size(), 1u);
+        EXPECT_EQ(g_heard[0].code, CN_CONTEXTMENU);
+        EXPECT_EQ(g_heard[0].record, 0u) << "no record";
+        EXPECT_EQ(g_heard[0].byKey, c.byKey);
+        EXPECT_EQ(Selection(), -1);
+        EXPECT_EQ(win::host::QueryMenu(Menu())->highlight, c.byKey ? 0 : -1);
+        x.Press(VK_ESC);
+        ASSERT_TRUE(x.Holds([&] { return Menu() == 0; }));
+    }
+}
+
+TEST_F(FolderOnScreen, TheDeleteKeyIsLeftToTheOwnerWithTheSelectedRecord)
+{
+    x.Press(VK_DELETE);
+    EXPECT_TRUE(g_heard.empty()) << "nothing is selected";
+    x.Click(At(2));
+    ASSERT_TRUE(x.Holds([&] { return Selection() == 2; }));
+    x.Press(VK_DELETE);
+    ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0].code, CN_CHARACTER);
+    EXPECT_EQ(g_heard[0].record, 103u);
+    EXPECT_EQ(static_cast<LONG>(g_heard[0].byKey), VK_DELETE) << "the key, where a record's";
+}
+
+// A submenu opens once the pointer has rested on its item for a moment, and an item beside it
+// closes it again; an item passed over on the way opens nothing.
+TEST_F(FolderOnScreen, ASubmenuOpensWhenThePointerRestsOnItsItem)
+{
+    x.Click(At(0), 3);
+    ASSERT_TRUE(x.Holds([&] { return Menu() && MenuItem(Menu(), "Open as"); }));
+    HWND menu = Menu();
+    auto openPath = [&] { return win::host::QueryMenu(menu)->openPath; };
+    // Passed over on the way to "Delete": nothing is due.
+    x.MoveTo(x.ScreenPoint(menu, *MenuItem(menu, "Open as")));
+    x.MoveTo(x.ScreenPoint(menu, *MenuItem(menu, "Delete")));
+    EXPECT_FALSE(x.screen->WaitLimit());
+    EXPECT_TRUE(openPath().empty());
+
+    x.MoveTo(x.ScreenPoint(menu, *MenuItem(menu, "Open as")));
+    EXPECT_TRUE(openPath().empty()) << "opened at once";
+    auto limit = x.screen->WaitLimit();
+    ASSERT_TRUE(limit) << "no deadline for the event loop to wake at";
+    EXPECT_LE(limit->count(), 1000);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (openPath().empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(x.screen->WaitLimit().value_or(std::chrono::milliseconds(10)));
+        x.Settle();
+    }
+    EXPECT_EQ(openPath(), std::vector<LONG>{1});
+    EXPECT_FALSE(x.screen->WaitLimit());
+    // Into the submenu it stays open; onto an item beside it, it closes after a moment too.
+    ASSERT_TRUE(x.Holds([&] { return MenuItem(menu, "Program").has_value(); }));
+    x.MoveTo(x.ScreenPoint(menu, *MenuItem(menu, "Program")));
+    EXPECT_FALSE(x.screen->WaitLimit());
+    x.MoveTo(x.ScreenPoint(menu, *MenuItem(menu, "Open")));
+    ASSERT_TRUE(x.screen->WaitLimit());
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!openPath().empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(x.screen->WaitLimit().value_or(std::chrono::milliseconds(10)));
+        x.Settle();
+    }
+    EXPECT_TRUE(openPath().empty());
+    EXPECT_TRUE(g_heard.size() == 1) << "a rest picked something";
+}
+
 } // namespace
 
 // A folder of more records than its window shows: it scrolls by whole rows.
@@ -382,7 +490,8 @@ class LargeFolderOnScreen : public FolderOnScreen {
     // The first record drawn, which starts the top row shown.
     LONG FirstDrawn()
     {
-        auto first = x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::Record; });
+        auto first =
+            x.FindItem(frame, [](const DisplayItem &i) { return i.kind == ItemKind::Record; });
         return first ? first->index : -1;
     }
     // Whether the record is drawn wholly inside the container.
@@ -424,8 +533,8 @@ TEST_F(LargeFolderOnScreen, TheWheelScrollsByRowsUpToEitherEnd)
 TEST_F(LargeFolderOnScreen, AClickInTheTroughTurnsAPageAndTheThumbIsDragged)
 {
     screen::Rect trough = Item(ItemKind::ScrollBar)->rect;
-    screen::Point bottom = x.backend->ToScreen(frame, {trough.x + trough.cx / 2,
-                                                       trough.y + trough.cy - 2});
+    screen::Point bottom =
+        x.backend->ToScreen(frame, {trough.x + trough.cx / 2, trough.y + trough.cy - 2});
     x.Click(bottom);
     LONG page = FirstDrawn();
     EXPECT_GT(page, columns) << "more than a row";

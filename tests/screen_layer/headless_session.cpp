@@ -29,8 +29,8 @@ HeadlessSession::FindItem(HWND topLevel,
 
 screen::Point HeadlessSession::ScreenPoint(HWND topLevel, const screen::DisplayItem &item) const
 {
-    return backend->ToScreen(topLevel, {item.rect.x + item.rect.cx / 2,
-                                        item.rect.y + item.rect.cy / 2});
+    return backend->ToScreen(topLevel,
+                             {item.rect.x + item.rect.cx / 2, item.rect.y + item.rect.cy / 2});
 }
 
 HWND HeadlessSession::WindowAt(screen::Point point) const
@@ -59,8 +59,10 @@ void HeadlessSession::MoveTo(screen::Point point)
 {
     pointer_ = point;
     ++clock_;
-    if (pressedIn_) {
-        screen::PointerEvent motion = At(screen::PointerEvent::Type::Motion, pressedIn_);
+    // As a window system reports motion: to the window a held button went down in, else to the
+    // window under the pointer.
+    if (HWND window = pressedIn_ ? pressedIn_ : WindowAt(pointer_)) {
+        screen::PointerEvent motion = At(screen::PointerEvent::Type::Motion, window);
         motion.button = 0;
         screen->Pointer(motion);
         Settle();

@@ -35,9 +35,10 @@ class HeadlessSession {
     // The centre of an item, on the screen.
     screen::Point ScreenPoint(HWND topLevel, const screen::DisplayItem &item) const;
 
-    // The user. A delay is the clock's: the event happens that much later, which is what a
-    // double-click is measured with. The pointer goes to the window it is on, or while a button
-    // is held to the window where it went down, as on a window system.
+    // The user. The pointer's moves are told to the window it moves over. A delay is the clock's:
+    // the event happens that much later, which is what a double-click is measured with. The pointer
+    // goes to the window it is on, or while a button is held to the window where it went down, as
+    // on a window system.
     void MoveTo(screen::Point point);
     void Button(unsigned button, bool down, unsigned long delayMs = 0);
     void Click(screen::Point point, unsigned button = 1, unsigned long delayMs = 0);

@@ -126,4 +126,58 @@ TEST_F(MessageBoxOnScreen, EnterEscapeSpaceOrAClickOnOkDismissIt)
     }
 }
 
+// A question's buttons lie side by side below the text, as wide as each other and centred as a
+// row; Enter presses the one with the keyboard, Tab moves it, Escape says no.
+TEST_F(MessageBoxOnScreen, AQuestionsButtonsLieSideBySideAndTheKeysAnswerIt)
+{
+    WinDestroyWindow(box);
+    std::vector<ULONG> answers;
+    auto ask = [&] {
+        box = win::host::MessageBox(owner, "Delete", "Delete \"Clock\"?", MB_YESNO,
+                                    [&](ULONG answer) { answers.push_back(answer); });
+        return x.Holds([&] { return Items(ItemKind::Button).size() == 2; });
+    };
+    ASSERT_TRUE(ask());
+    std::vector<DisplayItem> buttons = Items(ItemKind::Button);
+    DisplayItem yes = buttons[0], no = buttons[1];
+    EXPECT_EQ(yes.text, "Yes");
+    EXPECT_EQ(no.text, "No");
+    EXPECT_TRUE(yes.state & screen::kFocused);
+    EXPECT_FALSE(no.state & screen::kFocused);
+    EXPECT_EQ(yes.rect.y, no.rect.y);
+    EXPECT_EQ(yes.rect.cx, no.rect.cx);
+    EXPECT_GT(no.rect.x, yes.rect.x + yes.rect.cx) << "apart";
+    EXPECT_GE(yes.rect.y, Items(ItemKind::Static).back().rect.y + 1) << "below the text";
+    screen::Rect placed = *x.backend->Placed(box);
+    EXPECT_NEAR(yes.rect.x + (no.rect.x + no.rect.cx - yes.rect.x) / 2, placed.cx / 2, 1);
+    EXPECT_LE(no.rect.x + no.rect.cx, placed.cx);
+
+    const struct {
+        const char *name;
+        std::function<void()> answer;
+        ULONG answered;
+    } cases[] = {
+        {"Enter", [this] { x.Press(VK_NEWLINE); }, MBID_YES},
+        {"Tab, then Enter",
+         [this] {
+             x.Press(VK_TAB);
+             x.Press(VK_NEWLINE);
+         },
+         MBID_NO},
+        {"Escape", [this] { x.Press(VK_ESC); }, MBID_NO},
+        {"a click on Yes", [&] { x.Click(x.ScreenPoint(box, Items(ItemKind::Button)[0])); },
+         MBID_YES},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!WinIsWindow(hab, box)) {
+            ASSERT_TRUE(ask());
+        }
+        answers.clear();
+        c.answer();
+        EXPECT_TRUE(x.Holds([&] { return !WinIsWindow(hab, box); }));
+        EXPECT_EQ(answers, std::vector<ULONG>{c.answered});
+    }
+}
+
 } // namespace
