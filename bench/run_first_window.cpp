@@ -1,6 +1,7 @@
 // `wpdesk run` from its start to the first window it maps, on an X server of its own: each of RUNS
 // starts of wpdesk on the desktop DIRECTORY is timed from the spawn to the MapNotify of its first
-// top-level window, and ended with SIGTERM. Prints the medians of the wall time and of the CPU
+// top-level window larger than a pixel (the desktop window, which without a window manager is
+// override-redirect), and ended with SIGTERM. Prints the medians of the wall time and of the CPU
 // wpdesk had used by then (its main thread's, from /proc/PID/schedstat), and the extremes.
 // Usage: run_first_window RUNS WPDESK DIRECTORY
 #include <fcntl.h>
@@ -24,6 +25,13 @@
 extern char **environ;
 
 namespace {
+
+bool LargerThanAPixel(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           (attributes.width > 1 || attributes.height > 1);
+}
 
 // Milliseconds the process's main thread has run, or -1 when they cannot be read.
 double CpuMs(pid_t pid)
@@ -78,13 +86,18 @@ int main(int argc, char **argv)
             return 1;
         }
         XEvent event;
-        do
+        for (;;) {
             XNextEvent(display, &event);
-        while (event.type != MapNotify || event.xmap.override_redirect);
-        wall.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-        cpu.push_back(CpuMs(pid));
+            if (event.type != MapNotify)
+                continue;
+            auto mapped = std::chrono::steady_clock::now();
+            double used = CpuMs(pid);
+            if (!LargerThanAPixel(display, event.xmap.window))
+                continue;
+            wall.push_back(std::chrono::duration<double, std::milli>(mapped - start).count());
+            cpu.push_back(used);
+            break;
+        }
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
