@@ -19,3 +19,10 @@ function(wpt_add_test name)
   target_precompile_headers(${name} REUSE_FROM wpt_test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
 endfunction()
+
+# wpt_add_test_library(NAME source...): code that several test executables share, compiled once
+# and linked into each.
+function(wpt_add_test_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC GTest::gtest)
+endfunction()

@@ -9,11 +9,11 @@
 namespace desktop {
 namespace {
 
-constexpr const char *kApplication = "WPDesk:Places";
+constexpr const char *kPlacesApplication = "WPDesk:Places";
 // Four numbers and a rank with room to spare: a larger entry is no place.
 constexpr std::size_t kLongest = 96;
 // Pixels: further than any screen reaches. A larger number is no place a window was left at.
-constexpr LONG kFar = 1 << 20;
+constexpr LONG kFarthestWindow = 1 << 20;
 
 } // namespace
 
@@ -31,7 +31,7 @@ std::optional<FolderPlace> ParseFolderPlace(const std::string &text)
     std::istringstream in(text);
     in.imbue(std::locale::classic());
     FolderPlace place;
-    auto far = [](LONG v) { return v < -kFar || v > kFar; };
+    auto far = [](LONG v) { return v < -kFarthestWindow || v > kFarthestWindow; };
     if (!(in >> place.x >> place.y >> place.cx >> place.cy) || place.cx < 1 || place.cy < 1 ||
         far(place.x) || far(place.y) || far(place.cx) || far(place.cy))
         return std::nullopt;
@@ -50,7 +50,7 @@ std::optional<FolderPlace> ReadFolderPlace(const std::string &folder)
     {
         auto profile = profile::LockUserProfile();
         if (profile.store)
-            size = profile.store->Read(kApplication, folder,
+            size = profile.store->Read(kPlacesApplication, folder,
                                        std::as_writable_bytes(std::span(buffer)));
     }
     if (!size)
@@ -66,7 +66,7 @@ bool WriteFolderPlace(const std::string &folder, const FolderPlace &place, std::
         error = "the desktop's profile is not open";
         return false;
     }
-    if (profile.store->Write(kApplication, folder, std::as_bytes(std::span(text))))
+    if (profile.store->Write(kPlacesApplication, folder, std::as_bytes(std::span(text))))
         return true;
     error = profile.store->LastWriteError();
     return false;
@@ -76,7 +76,7 @@ void ForgetFolderPlace(const std::string &folder)
 {
     auto profile = profile::LockUserProfile();
     if (profile.store)
-        profile.store->Remove(kApplication, folder);
+        profile.store->Remove(kPlacesApplication, folder);
 }
 
 } // namespace desktop

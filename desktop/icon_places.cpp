@@ -10,13 +10,13 @@
 namespace desktop {
 namespace {
 
-constexpr const char *kApplication = "WPDesk:Icons";
+constexpr const char *kIconsApplication = "WPDesk:Icons";
 // Pixels: further than any window reaches. A larger number is no place an icon was left at.
-constexpr LONG kFar = 1 << 20;
+constexpr LONG kFarthestIcon = 1 << 20;
 
 bool Near(const IconPlace &place)
 {
-    return place.x >= 0 && place.y >= 0 && place.x <= kFar && place.y <= kFar;
+    return place.x >= 0 && place.y >= 0 && place.x <= kFarthestIcon && place.y <= kFarthestIcon;
 }
 
 } // namespace
@@ -66,11 +66,11 @@ IconPlaces ReadIconPlaces(const std::string &folder)
         auto profile = profile::LockUserProfile();
         if (!profile.store)
             return {};
-        auto size = profile.store->Size(kApplication, folder);
+        auto size = profile.store->Size(kIconsApplication, folder);
         if (!size || *size == 0)
             return {};
         std::vector<std::byte> buffer(*size);
-        auto read = profile.store->Read(kApplication, folder, buffer);
+        auto read = profile.store->Read(kIconsApplication, folder, buffer);
         if (!read)
             return {};
         text.assign(reinterpret_cast<const char *>(buffer.data()), *read);
@@ -86,10 +86,10 @@ bool WriteIconPlaces(const std::string &folder, const IconPlaces &places, std::s
         error = "the desktop's profile is not open";
         return false;
     }
-    bool written = text.empty()
-                       ? (profile.store->Remove(kApplication, folder) ||
-                          profile.store->LastWriteError().empty())
-                       : profile.store->Write(kApplication, folder, std::as_bytes(std::span(text)));
+    bool written = text.empty() ? (profile.store->Remove(kIconsApplication, folder) ||
+                                   profile.store->LastWriteError().empty())
+                                : profile.store->Write(kIconsApplication, folder,
+                                                       std::as_bytes(std::span(text)));
     if (written)
         return true;
     error = profile.store->LastWriteError();

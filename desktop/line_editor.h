@@ -42,7 +42,7 @@ class LineEditor {
     Completer completer_;
     ShellHistory history_;
     editline *el_ = nullptr;
-    history *entries_ = nullptr;
+    struct history *entries_ = nullptr; // "struct": libedit also names a function history
     bool cancelled_ = false;
     bool historyFailed_ = false;
 };

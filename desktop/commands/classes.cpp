@@ -32,7 +32,7 @@ void WriteClasses(const std::vector<ClassEntry> &classes)
     json.EndArray().EndObject();
 }
 
-int Run(Session &session, const ParsedCommand &command)
+int RunClasses(Session &session, const ParsedCommand &command)
 {
     auto classes = session.Store().Classes();
     if (command.Has("--json")) {
@@ -71,7 +71,7 @@ const Command &ClassesCommand()
                             "had}...]}\n"
                             "FILE is the class library used; NAME is what the desktop stores, "
                             "which for the class that comes with wpdesk is its file name alone."},
-        .run = Run};
+        .run = RunClasses};
     return command;
 }
 

@@ -10,7 +10,7 @@
 namespace desktop {
 namespace {
 
-int Run(Session &session, const ParsedCommand &command)
+int RunCreate(Session &session, const ParsedCommand &command)
 {
     const std::string &className = command.arguments[0];
     const std::string &title = command.arguments[1];
@@ -55,7 +55,7 @@ const Command &CreateCommand()
                  "group and are refused there. Quote the whole string for your own shell:\n"
                  "  wpdesk create WPTessik Notes --setup 'EXENAME=touch;PARAMETERS=\"a b\"'"},
         .writes = true,
-        .run = Run};
+        .run = RunCreate};
     return command;
 }
 

@@ -8,7 +8,7 @@
 namespace desktop {
 namespace {
 
-int Run(Session &session, const ParsedCommand &command)
+int RunDelete(Session &session, const ParsedCommand &command)
 {
     std::string error;
     auto record = StoredObject(command.arguments[0], error);
@@ -29,7 +29,7 @@ const Command &DeleteCommand()
                    .arguments = {"OBJECT"},
                    .summary = "Deletes an object with everything stored of it."},
         .writes = true,
-        .run = Run};
+        .run = RunDelete};
     return command;
 }
 

@@ -16,7 +16,7 @@ int Delete(Session &session, const std::string &name)
     return kExitOk;
 }
 
-int Run(Session &session, const ParsedCommand &command)
+int RunFolder(Session &session, const ParsedCommand &command)
 {
     const std::string &name = command.arguments[0];
     if (command.Has("--delete"))
@@ -40,7 +40,7 @@ const Command &FolderCommand()
                               "or blank and holds no control characters. The folder \"Desktop\" "
                               "cannot be deleted."},
         .writes = true,
-        .run = Run};
+        .run = RunFolder};
     return command;
 }
 

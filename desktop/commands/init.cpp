@@ -8,7 +8,7 @@
 namespace desktop {
 namespace {
 
-int Run(Session &session, const ParsedCommand &)
+int RunInit(Session &session, const ParsedCommand &)
 {
     // The session made the desktop when it opened it, as every command that writes does.
     std::string directory = text::Quoted(session.Store().Directory().string());
@@ -30,7 +30,7 @@ const Command &InitCommand()
                    .details = "Commands that only read (list, classes, open) never make a "
                               "desktop; this one and every command that writes do."},
         .writes = true,
-        .run = Run};
+        .run = RunInit};
     return command;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char *kClass = "WPTessik";
 
-int Run(Session &session, const ParsedCommand &command)
+int RunKey(Session &session, const ParsedCommand &command)
 {
     auto key = KeyFromName(command.arguments[0]);
     if (!key)
@@ -53,7 +53,7 @@ const Command &KeyCommand()
                               "\"Folder\" tab of a WPTessik settings notebook, as 'wpdesk "
                               "settings OBJECT --key KEY' does."},
         .writes = true,
-        .run = Run};
+        .run = RunKey};
     return command;
 }
 

@@ -75,7 +75,7 @@ void PrintObject(Session &session, const shell::ObjectRecord &record,
     session.ReleaseIdleObjects();
 }
 
-int Run(Session &session, const ParsedCommand &command)
+int RunList(Session &session, const ParsedCommand &command)
 {
     // Objects of a folder the desktop does not name follow the named folders.
     std::vector<std::string> folders = session.Store().Folders();
@@ -153,7 +153,7 @@ const Command &ListCommand()
                             "      \"program\": \"touch /tmp/x\" or null,\n"
                             "      \"folderClose\": {\"settings\": false, \"running\": true} or "
                             "null}...]}...]}"},
-        .run = Run};
+        .run = RunList};
     return command;
 }
 

@@ -9,7 +9,7 @@
 namespace desktop {
 namespace {
 
-int Run(Session &session, const ParsedCommand &command)
+int RunMove(Session &session, const ParsedCommand &command)
 {
     const std::string &folder = command.arguments[1];
     std::string error;
@@ -31,7 +31,7 @@ const Command &MoveCommand()
                                             .arguments = {"OBJECT", "FOLDER"},
                                             .summary = "Puts an object in another folder."},
                                  .writes = true,
-                                 .run = Run};
+                                 .run = RunMove};
     return command;
 }
 

@@ -195,7 +195,7 @@ std::vector<std::string> ObjectsAndFolders(Session &session)
     return names;
 }
 
-int Run(Session &session, const ParsedCommand &command)
+int RunOpen(Session &session, const ParsedCommand &command)
 {
     const std::string &title = command.arguments[0];
     auto asked = ParseView(command.Option("--view"));
@@ -316,7 +316,7 @@ const Command &OpenCommand()
                        "first. The process is \"running\" unless --wait waited for it. The "
                        "open is still told when it opens no view, with \"opened\": false and "
                        "exit code 1."},
-        .run = Run};
+        .run = RunOpen};
     return command;
 }
 

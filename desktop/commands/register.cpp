@@ -23,7 +23,7 @@ std::string ModuleFile(const std::string &module)
     return std::filesystem::absolute(module).lexically_normal().string();
 }
 
-int Run(Session &session, const ParsedCommand &command)
+int RunRegister(Session &session, const ParsedCommand &command)
 {
     const std::string &name = command.arguments[0];
     std::string module = ModuleFile(command.arguments[1]);
@@ -47,7 +47,7 @@ const Command &RegisterCommand()
                  .details = "The class library MODULE is registered for the class CLASS once it "
                             "is seen to load and to create that class."},
         .writes = true,
-        .run = Run};
+        .run = RunRegister};
     return command;
 }
 

@@ -8,7 +8,7 @@
 namespace desktop {
 namespace {
 
-int Run(Session &session, const ParsedCommand &command)
+int RunRename(Session &session, const ParsedCommand &command)
 {
     std::string title = command.arguments[1];
     std::string error;
@@ -37,7 +37,7 @@ const Command &RenameCommand()
                    .details = "No other object and no folder may have TITLE; a title is not empty "
                               "or blank and holds no control characters."},
         .writes = true,
-        .run = Run};
+        .run = RunRename};
     return command;
 }
 

@@ -52,7 +52,7 @@ int EndScreen(screen::ScreenSession &screen, int status)
     return status;
 }
 
-int Run(Session &session, const ParsedCommand &)
+int RunOnScreen(Session &session, const ParsedCommand &)
 {
     const char *displayName = std::getenv("DISPLAY");
     if (!displayName || !*displayName)
@@ -139,7 +139,7 @@ const Command &RunCommand()
                        "display it ends at once with exit code 1. One run shows a desktop at a "
                        "time: a second one on the same desktop names the process that shows it "
                        "and ends with exit code 1."},
-        .run = Run};
+        .run = RunOnScreen};
     return command;
 }
 

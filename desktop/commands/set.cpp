@@ -11,7 +11,7 @@
 namespace desktop {
 namespace {
 
-int Run(Session &session, const ParsedCommand &command)
+int RunSet(Session &session, const ParsedCommand &command)
 {
     auto setup = command.Option("--setup");
     if (!setup)
@@ -52,7 +52,7 @@ const Command &SetCommand()
                               "out keep their values. The form, the keys and quoting are as for "
                               "'wpdesk create --help'."},
         .writes = true,
-        .run = Run};
+        .run = RunSet};
     return command;
 }
 

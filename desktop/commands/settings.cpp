@@ -18,7 +18,7 @@ namespace desktop
 namespace
 {
 
-int Run(Session &session, const ParsedCommand &command)
+int RunSettings(Session &session, const ParsedCommand &command)
 {
     FolderPageChanges wanted;
     for (auto [option, field] : {std::pair{"--close-on-settings", &wanted.closeOnSettings},
@@ -82,7 +82,7 @@ const Command &SettingsCommand()
                             "wanted state. KEY is Shift or one of F1 to F12 and applies to every "
                             "WPTessik object on the desktop."},
         .writes = true,
-        .run = Run};
+        .run = RunSettings};
     return command;
 }
 

@@ -23,7 +23,7 @@ struct RunningView {
     pid_t pid = 0;
 };
 
-std::vector<RunningView> &TheViews()
+std::vector<RunningView> &RunningViews()
 {
     static std::vector<RunningView> views;
     return views;
@@ -33,7 +33,7 @@ std::vector<RunningView> &TheViews()
 MRESULT RunningViewProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_DESTROY)
-        std::erase_if(TheViews(), [&](const RunningView &view) { return view.client == hwnd; });
+        std::erase_if(RunningViews(), [&](const RunningView &view) { return view.client == hwnd; });
     return win::DefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -54,14 +54,14 @@ HWND OpenRunningView(WPProgram *obj)
     HWND frame = win::CreateStdWindow(HWND_DESKTOP, 0, FCF_TITLEBAR, kRunningViewClass,
                                       state->title.c_str(), 0, &client);
     if (frame)
-        TheViews().push_back({frame, client, obj, *pid});
+        RunningViews().push_back({frame, client, obj, *pid});
     return frame;
 }
 
 void CloseRunningViews(WPObject *obj)
 {
     std::vector<HWND> frames;
-    for (const RunningView &view : TheViews())
+    for (const RunningView &view : RunningViews())
         if (view.obj == obj)
             frames.push_back(view.frame);
     for (HWND frame : frames)
@@ -70,7 +70,7 @@ void CloseRunningViews(WPObject *obj)
 
 pid_t ProcessOfView(HWND hwndFrame)
 {
-    auto &views = TheViews();
+    auto &views = RunningViews();
     auto it = std::find_if(views.begin(), views.end(),
                            [&](const RunningView &view) { return view.frame == hwndFrame; });
     return it == views.end() ? 0 : it->pid;

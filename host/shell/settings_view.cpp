@@ -23,7 +23,7 @@ struct SettingsView {
     HWND listener = 0;
 };
 
-std::map<WPObject *, SettingsView> &TheViews()
+std::map<WPObject *, SettingsView> &SettingsViews()
 {
     static std::map<WPObject *, SettingsView> views;
     return views;
@@ -41,7 +41,7 @@ MRESULT SettingsViewProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
         }
         return 0;
     case WM_DESTROY: {
-        auto &views = TheViews();
+        auto &views = SettingsViews();
         for (auto it = views.begin(); it != views.end(); ++it)
             if (it->second.listener == hwnd) {
                 ForgetPages(it->second.notebook);
@@ -59,7 +59,7 @@ MRESULT SettingsViewProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 
 HWND OpenSettingsView(WPObject *obj)
 {
-    auto &views = TheViews();
+    auto &views = SettingsViews();
     if (auto it = views.find(obj); it != views.end()) {
         win::Activate(it->second.frame);
         return it->second.frame;
@@ -100,7 +100,7 @@ HWND OpenSettingsView(WPObject *obj)
 
 void CloseSettingsView(WPObject *obj)
 {
-    auto &views = TheViews();
+    auto &views = SettingsViews();
     if (auto it = views.find(obj); it != views.end())
         win::Send(it->second.frame, WM_CLOSE, 0, 0);
 }

@@ -16,12 +16,6 @@ namespace {
 using wpt::Contains;
 using wpt::Outcome;
 
-std::string ReadFile(const std::string &path)
-{
-    std::vector<char> bytes = ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 unsigned Mode(const std::string &path)
 {
     struct stat st {};

@@ -259,12 +259,6 @@ INSTANTIATE_TEST_SUITE_P(Desktop, ErrorCases, ::testing::ValuesIn(kErrorCases),
 
 // ---- Files that are no desktop ----
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;

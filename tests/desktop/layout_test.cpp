@@ -64,12 +64,6 @@ std::string Schema(const std::string &file)
     return Rows(file, {"SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"});
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::vector<char> bytes = ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 class OldLayout : public wpt::DesktopTest
 {
   protected:

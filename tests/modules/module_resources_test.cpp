@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "dialog_text.h"
+#include "load_module.h"
 #include "elf_bytes.h"
 #include "modules/dos.h"
 #include "modules/resources.h"
@@ -20,17 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HMODULE Load(const std::string &file)
-{
-    CHAR szFail[CCHMAXPATH] = "";
-    HMODULE hmod = 0;
-    EXPECT_EQ(DosLoadModule(szFail, sizeof szFail, file.c_str(), &hmod), NO_ERROR) << szFail;
-    return hmod;
-}
-
 TEST(ModuleResources, FindsEveryStringAndDialogFieldAsCompiled)
 {
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     const struct {
         ULONG id;
         std::string text;
@@ -61,7 +54,7 @@ TEST(ModuleResources, FindsEveryStringAndDialogFieldAsCompiled)
 
 TEST(ModuleResources, NoResourceWhereThereIsNone)
 {
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     const struct {
         const char *name;
         HMODULE hmod;
@@ -70,7 +63,7 @@ TEST(ModuleResources, NoResourceWhereThereIsNone)
     } cases[] = {
         {"module handle 0", 0, IDS_GREETING, IDD_SAMPLE},
         {"a handle never given", hmod + 1000, IDS_GREETING, IDD_SAMPLE},
-        {"a module without resources", Load(PLAIN_MODULE), IDS_GREETING, IDD_SAMPLE},
+        {"a module without resources", LoadModule(PLAIN_MODULE), IDS_GREETING, IDD_SAMPLE},
         {"an id the module lacks", hmod, 3, IDD_SAMPLE + 5},
         {"an id wider than 16 bits", hmod, 0x10000 + IDS_GREETING, 0x10000 + IDD_SAMPLE},
     };
@@ -85,7 +78,7 @@ TEST(ModuleResources, AreReadOnceAndGoWithTheModule)
     ScratchDir scratch;
     std::string file = (scratch.Path() / "module.so").string();
     fs::copy_file(TEST_MODULE, file);
-    HMODULE hmod = Load(file);
+    HMODULE hmod = LoadModule(file);
     const std::string *greeting = modules::FindString(hmod, IDS_GREETING);
     ASSERT_NE(greeting, nullptr);
 
@@ -98,7 +91,7 @@ TEST(ModuleResources, AreReadOnceAndGoWithTheModule)
     EXPECT_EQ(DosFreeModule(hmod), NO_ERROR);
     EXPECT_EQ(modules::FindString(hmod, IDS_GREETING), nullptr);
 
-    HMODULE again = Load(TEST_MODULE);
+    HMODULE again = LoadModule(TEST_MODULE);
     const std::string *reloaded = modules::FindString(again, IDS_GREETING);
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(*reloaded, "Hello, module");
@@ -109,7 +102,7 @@ TEST(ModuleResources, ComeFromTheFileThatWasLoadedEvenWhenItsPathNowNamesAnother
     ScratchDir scratch;
     std::string file = (scratch.Path() / "module.so").string();
     fs::copy_file(TEST_MODULE, file);
-    HMODULE hmod = Load(file);
+    HMODULE hmod = LoadModule(file);
     std::string name = fs::canonical(file).string();
 
     // Replaced before its resources were first asked for, by a module that has none.
@@ -195,7 +188,7 @@ TEST(ModuleResources, DamagedResourcesAreNoResources)
         c.damage(image);
         std::string file = (scratch.Path() / ("module" + std::to_string(++n) + ".so")).string();
         WriteBytes(file, image.bytes);
-        HMODULE hmod = Load(file);
+        HMODULE hmod = LoadModule(file);
         ASSERT_NE(hmod, 0u) << c.name << ": the damage must leave the module loadable";
         EXPECT_EQ(modules::FindString(hmod, IDS_GREETING) != nullptr, c.hasResources) << c.name;
         EXPECT_EQ(modules::FindDialog(hmod, IDD_SAMPLE) != nullptr, c.hasResources) << c.name;

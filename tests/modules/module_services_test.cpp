@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "load_module.h"
 #include "modules/dos.h"
 #include "scratch_dir.h"
 #include "spy/spy.h"
@@ -15,14 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using wpt::kAny;
-
-HMODULE Load(const std::string &file)
-{
-    CHAR szFail[CCHMAXPATH] = "";
-    HMODULE hmod = 0;
-    EXPECT_EQ(DosLoadModule(szFail, sizeof szFail, file.c_str(), &hmod), NO_ERROR) << szFail;
-    return hmod;
-}
 
 // What an entry-point result holds before a call that must empty it.
 void NotAnEntry(void) {}
@@ -37,10 +30,10 @@ HMODULE HandleOf(const std::string &file)
 TEST(ModuleServices, LoadingAgainGivesTheSameHandleUntilTheLastFree)
 {
     spy::Start();
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     ASSERT_NE(hmod, 0u);
-    EXPECT_EQ(Load(TEST_MODULE), hmod);
-    EXPECT_NE(Load(PLAIN_MODULE), hmod);
+    EXPECT_EQ(LoadModule(TEST_MODULE), hmod);
+    EXPECT_NE(LoadModule(PLAIN_MODULE), hmod);
     EXPECT_EQ(HandleOf(TEST_MODULE), hmod);
 
     EXPECT_EQ(DosFreeModule(hmod), NO_ERROR);
@@ -49,7 +42,7 @@ TEST(ModuleServices, LoadingAgainGivesTheSameHandleUntilTheLastFree)
     EXPECT_EQ(HandleOf(TEST_MODULE), 0u);
     EXPECT_EQ(DosFreeModule(hmod), ERROR_INVALID_HANDLE);
 
-    HMODULE reloaded = Load(TEST_MODULE);
+    HMODULE reloaded = LoadModule(TEST_MODULE);
     EXPECT_NE(reloaded, 0u);
     EXPECT_NE(reloaded, hmod) << "a freed handle must not come back to name another load";
 
@@ -73,7 +66,7 @@ TEST(ModuleServices, FindsALoadedModuleByAnyPathToItsFile)
     fs::path module = fs::absolute(TEST_MODULE);
     fs::path link = scratch.Path() / "link.so";
     fs::create_symlink(module, link);
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
 
     const struct {
         const char *name;
@@ -134,7 +127,7 @@ TEST(ModuleServices, AModuleThatStaysMappedIsNotTakenForTheNextFile)
         int answer;
     } loads[] = {{RESIDENT_MODULE, 43}, {PLAIN_MODULE, 42}};
     for (const auto &load : loads) {
-        HMODULE hmod = Load(load.file);
+        HMODULE hmod = LoadModule(load.file);
         PFN pfn = nullptr;
         ASSERT_EQ(DosQueryProcAddr(hmod, 0, "TestModuleAnswer", &pfn), NO_ERROR) << load.file;
         EXPECT_EQ(reinterpret_cast<int (*)(void)>(pfn)(), load.answer) << load.file;
@@ -147,7 +140,7 @@ TEST(ModuleServices, AModuleThatStaysMappedIsNotTakenForTheNextFile)
 
 TEST(ModuleServices, ReachesOnlyTheModulesOwnExportsByName)
 {
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     PFN pfn = nullptr;
     ASSERT_EQ(DosQueryProcAddr(hmod, 0, "TestModuleAnswer", &pfn), NO_ERROR);
     ASSERT_NE(pfn, nullptr);
@@ -173,7 +166,7 @@ TEST(ModuleServices, ReachesOnlyTheModulesOwnExportsByName)
 
 TEST(ModuleServices, ModuleNameIsTheFullPathOfItsFile)
 {
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     std::string path = fs::canonical(TEST_MODULE).string();
     CHAR szName[CCHMAXPATH];
     EXPECT_EQ(DosQueryModuleName(hmod, sizeof szName, szName), NO_ERROR);
@@ -186,7 +179,7 @@ TEST(ModuleServices, ModuleNameIsTheFullPathOfItsFile)
 
 TEST(ModuleServices, RejectsBadHandlesAndArguments)
 {
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     HMODULE out = 0;
     PFN pfn = nullptr;
     CHAR sz[CCHMAXPATH];
@@ -231,7 +224,7 @@ TEST(ModuleServices, RejectsBadHandlesAndArguments)
 // Each call fails once when told to, with its outputs empty, and works again on the next call.
 TEST(ModuleServices, EachCallFailsOnDemand)
 {
-    HMODULE hmod = Load(TEST_MODULE);
+    HMODULE hmod = LoadModule(TEST_MODULE);
     const struct {
         const char *op;
         std::function<APIRET()> call;
@@ -274,7 +267,7 @@ TEST(ModuleServices, EachCallFailsOnDemand)
              return rc;
          },
          ERROR_INVALID_HANDLE},
-        {"DosFreeModule", [&] { return DosFreeModule(Load(TEST_MODULE)); }, ERROR_INVALID_HANDLE},
+        {"DosFreeModule", [&] { return DosFreeModule(LoadModule(TEST_MODULE)); }, ERROR_INVALID_HANDLE},
     };
     for (const auto &c : cases) {
         spy::FailNext(c.op, 1);

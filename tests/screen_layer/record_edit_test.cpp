@@ -13,7 +13,7 @@ using screen::DisplayItem;
 using screen::ItemKind;
 
 std::vector<std::string> g_ended; // what the owner heard at each CN_ENDEDIT
-PFNWP g_frameProc = nullptr;
+PFNWP g_ownerBefore = nullptr;
 
 MRESULT OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
@@ -23,7 +23,7 @@ MRESULT OwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
                           (edit->pszText ? edit->pszText : "(dropped)"));
         return 0;
     }
-    return g_frameProc(hwnd, msg, mp1, mp2);
+    return g_ownerBefore(hwnd, msg, mp1, mp2);
 }
 
 class TitleEditOnScreen : public ::testing::Test {
@@ -36,7 +36,7 @@ class TitleEditOnScreen : public ::testing::Test {
         frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, WC_CONTAINER, "Folder", 0, 0,
                                    0, &container);
         ASSERT_NE(frame, 0u);
-        g_frameProc = WinSubclassWindow(frame, OwnerProc);
+        g_ownerBefore = WinSubclassWindow(frame, OwnerProc);
         ASSERT_TRUE(win::host::SetContainerRecords(
             container, {{1, "Clock", "program"}, {2, "Notes", "object"}, {3, "Mail", "object"}}));
         WinSetFocus(HWND_DESKTOP, container);

@@ -33,6 +33,12 @@ std::vector<char> ReadBytes(const std::string &path)
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string ReadFile(const std::string &path)
+{
+    std::vector<char> bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
 void WriteBytes(const std::string &path, const std::vector<char> &bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

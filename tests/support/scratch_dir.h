@@ -22,4 +22,5 @@ class ScratchDir
 };
 
 std::vector<char> ReadBytes(const std::string &path);
+std::string ReadFile(const std::string &path);
 void WriteBytes(const std::string &path, const std::vector<char> &bytes);
