@@ -63,7 +63,7 @@ modules::DialogTemplate TitlePage(const std::string &title)
 {
     modules::DialogTemplate page = Page(IDD_TITLEPAGE, "General");
     AddItem(page, IDC_TITLEGROUP, WS_VISIBLE | WS_GROUP | SS_GROUPBOX, 19, 90, 167, 40, "Title");
-    AddItem(page, IDC_TITLE, kFieldStyle, 30, 100, 148, 8, title, WC_ENTRYFIELD);
+    AddItem(page, IDC_TITLE, kFieldStyle, 30, 98, 148, 12, title, WC_ENTRYFIELD);
     return page;
 }
 
@@ -71,11 +71,11 @@ modules::DialogTemplate ProgramPage(const ProgramDetails &details)
 {
     modules::DialogTemplate page = Page(IDD_PROGRAMPAGE, "Program");
     AddItem(page, IDC_PROGRAMLABEL, kTextStyle, 19, 124, 167, 8, "Path and file name");
-    AddItem(page, IDC_PROGRAM, kFieldStyle, 30, 112, 156, 8, details.program, WC_ENTRYFIELD);
+    AddItem(page, IDC_PROGRAM, kFieldStyle, 30, 109, 156, 12, details.program, WC_ENTRYFIELD);
     AddItem(page, IDC_PARAMETERSLABEL, kTextStyle, 19, 92, 167, 8, "Parameters");
-    AddItem(page, IDC_PARAMETERS, kFieldStyle, 30, 80, 156, 8, details.parameters, WC_ENTRYFIELD);
+    AddItem(page, IDC_PARAMETERS, kFieldStyle, 30, 77, 156, 12, details.parameters, WC_ENTRYFIELD);
     AddItem(page, IDC_STARTUPDIRLABEL, kTextStyle, 19, 60, 167, 8, "Working directory");
-    AddItem(page, IDC_STARTUPDIR, kFieldStyle, 30, 48, 156, 8, details.startupDir, WC_ENTRYFIELD);
+    AddItem(page, IDC_STARTUPDIR, kFieldStyle, 30, 45, 156, 12, details.startupDir, WC_ENTRYFIELD);
     return page;
 }
 
