@@ -23,7 +23,7 @@ void Screen::Impl::ControlKey(HWND focus, LONG vkey, bool repeat)
         if (!next && notebook)
             next = notebook;
         if (next)
-            WinSetFocus(HWND_DESKTOP, next);
+            FocusTabStop(next);
     } else if (repeat) {
         return;
     } else if (vkey == VK_SPACE && info->className == WC_BUTTON &&

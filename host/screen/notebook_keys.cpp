@@ -87,7 +87,7 @@ bool Screen::Impl::NotebookKey(HWND notebook, HWND keyboard, LONG vkey)
             if (p.id == book->topPage)
                 page = p.window;
         if (HWND stop = EndTabStop(page, vkey == VK_BACKTAB || virtualDown[VK_SHIFT] > 0))
-            WinSetFocus(HWND_DESKTOP, stop);
+            FocusTabStop(stop);
         return true;
     }
     default:

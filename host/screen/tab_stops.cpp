@@ -45,4 +45,11 @@ HWND EndTabStop(HWND parent, bool last)
     return stop == controls.end() ? 0 : *stop;
 }
 
+void FocusTabStop(HWND stop)
+{
+    WinSetFocus(HWND_DESKTOP, stop);
+    if (auto info = win::host::QueryWindowInfo(stop); info && info->className == WC_ENTRYFIELD)
+        WinSendMsg(stop, EM_SETSEL, MPFROM2SHORT(0, 0xFFFF), 0);
+}
+
 } // namespace screen

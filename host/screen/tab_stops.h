@@ -11,5 +11,8 @@ namespace screen {
 HWND NextTabStop(HWND from, bool backwards, bool round);
 // The first tab stop of `parent`'s controls, or the last; 0 when there is none.
 HWND EndTabStop(HWND parent, bool last);
+// The keyboard goes to the tab stop. An entry field reached by Tab holds its whole text selected,
+// to be typed over, as a person expects of a form.
+void FocusTabStop(HWND stop);
 
 } // namespace screen

@@ -19,13 +19,33 @@ class EntryOnScreen : public ::testing::Test {
         hab = WinInitialize(0);
         modules::DialogTemplate dialog;
         const ULONG field = WS_VISIBLE | WS_TABSTOP | ES_MARGIN;
-        dialog.items = {
-            {.id = 1, .windowClass = WC_FRAME, .style = WS_VISIBLE, .x = 10, .y = 0, .cx = 160,
-             .cy = 60, .text = "Fields", .controlData = {}},
-            {.id = 2, .windowClass = WC_ENTRYFIELD, .style = field, .x = 10, .y = 40, .cx = 140,
-             .cy = 12, .text = "", .controlData = {}},
-            {.id = 3, .windowClass = WC_ENTRYFIELD, .style = field, .x = 10, .y = 20, .cx = 40,
-             .cy = 12, .text = "", .controlData = {}}};
+        dialog.items = {{.id = 1,
+                         .windowClass = WC_FRAME,
+                         .style = WS_VISIBLE,
+                         .x = 10,
+                         .y = 0,
+                         .cx = 160,
+                         .cy = 60,
+                         .text = "Fields",
+                         .controlData = {}},
+                        {.id = 2,
+                         .windowClass = WC_ENTRYFIELD,
+                         .style = field,
+                         .x = 10,
+                         .y = 40,
+                         .cx = 140,
+                         .cy = 12,
+                         .text = "",
+                         .controlData = {}},
+                        {.id = 3,
+                         .windowClass = WC_ENTRYFIELD,
+                         .style = field,
+                         .x = 10,
+                         .y = 20,
+                         .cx = 40,
+                         .cy = 12,
+                         .text = "",
+                         .controlData = {}}};
         frame = win::CreateDialog(HWND_DESKTOP, 0, WinDefDlgProc, dialog, nullptr);
         ASSERT_NE(frame, 0u);
         wide = WinWindowFromID(frame, 2);
@@ -38,7 +58,8 @@ class EntryOnScreen : public ::testing::Test {
 
     std::optional<DisplayItem> Part(HWND field, ItemKind kind)
     {
-        return x.FindItem(frame, [&](const DisplayItem &i) { return i.hwnd == field && i.kind == kind; });
+        return x.FindItem(frame,
+                          [&](const DisplayItem &i) { return i.hwnd == field && i.kind == kind; });
     }
     std::string Text(HWND field) { return win::host::QueryEntryField(field)->text; }
     // A point of the field on the screen, `dx` pixels into it from the left (negative: from the
@@ -97,9 +118,12 @@ TEST_F(EntryOnScreen, KeysTypeIntoTheFieldThatHasTheKeyboardAndTheCursorFollows)
     x.Key(VK_CTRL, false);
     EXPECT_EQ(Text(wide), "Grn");
 
-    // Tab still goes to the next field.
+    // Tab goes to the next field, its whole text selected to be typed over.
+    WinSetWindowText(narrow, "old");
     x.Press(VK_TAB);
     EXPECT_EQ(win::host::QueryFocusWindow(), narrow);
+    x.Type("new");
+    EXPECT_EQ(Text(narrow), "new");
 }
 
 TEST_F(EntryOnScreen, ALongTextScrollsSoThatTheCursorAlwaysShows)
