@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/printable_text.h"
-#include "commands/command_support.h"
+#include "desktop_changes.h"
 #include "notebook_view.h"
 #include "shell/shell_host.h"
 #include "win/win.h"

@@ -2,7 +2,7 @@
 // command does it, under the desktop's write lock with the object read again first, so that
 // nothing another process changed in it is lost.
 #include "base/printable_text.h"
-#include "commands/command_support.h"
+#include "desktop_changes.h"
 #include "screen/screen_session.h"
 #include "shell/shell_host.h"
 #include "win/win.h"
